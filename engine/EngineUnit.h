@@ -1,0 +1,81 @@
+// The task store: process-wide task data, the settings and the data file.
+// Only the user-interface thread touches any of it.
+#pragma once
+
+#include "Blad.h"
+#include "DataCzas.h"
+#include "Formaty.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Zadanie {
+    std::string Temat;
+    TDateTime Czas = 0;
+    std::string Tresc;
+    std::string Okresowosc;
+    bool Pokazane = false;
+};
+
+// Ascending by Czas (millisecond comparison); an index lives until the next change.
+extern std::vector<Zadanie> Zadania;
+// Indices (decimal text) of tasks due today or earlier not yet reminded, ascending.
+extern std::vector<std::string> Oczekujace;
+extern std::vector<std::string> Notatki;
+
+extern std::string Beep;
+extern bool Czysc;
+extern bool Aktualizacja;
+
+extern std::string PlikDanych;
+extern std::int32_t OstatniIndeks;
+extern std::int32_t IndeksPrzypomnienia;
+
+// Folder of the executable, where a "dane.dat" of a portable setup and
+// "Konwerter.exe" are looked for. Set by the program's entry.
+extern std::string FolderProgramu;
+
+// While true, ZapiszDane writes nothing: set when a file of another version
+// was handed to the converter and when an import replaced the file.
+extern bool ZapisWstrzymany;
+
+// Called by WczytajDane for a file of another version: starts the converter
+// and asks the application to end. Set by the program's entry.
+extern std::function<void()> PrzekazDoKonwertera;
+
+// The task the editor holds out of Zadania while it is open, or null.
+// ZapiszDane writes it at its date place, so no write can lose it.
+extern const Zadanie* ZadanieWEdycji;
+
+// Store operations.
+void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& Tresc,
+                  const std::string& Okresowosc, bool Pokazane);
+void UsunZadanie(int indeks);
+void PrzesunZadanie(int indeks);
+void CzyscArchiwum(bool tydzien);
+void ZbierzOczekujace();
+
+// Shell folder numbers understood by PodajFolderSpecjalny.
+constexpr int CSIDL_APPDATA = 26;
+// The per-user data folder (XDG data home on Linux, roaming AppData on Windows),
+// no trailing separator.
+std::string PodajFolderSpecjalny(int folder);
+
+// Recurrence rules.
+int PodajLicznik(const std::string& regula);
+TDateTime NastepnaData(int indeks);
+TDateTime PoprzedniaData(int indeks);
+void NastepnyTermin(int indeks);
+std::string OpisOkresowosci(int indeks);
+// True for an empty rule or one the routines above can step.
+bool RegulaPoprawna(const std::string& regula);
+// Rule-level forms of the routines, for callers without a task index.
+TDateTime NastepnaDataReguly(const std::string& regula, TDateTime a);
+TDateTime PoprzedniaDataReguly(const std::string& regula, TDateTime a);
+std::string OpisReguly(const std::string& regula);
+
+// The data file.
+void ZapiszDane();
+void WczytajDane();

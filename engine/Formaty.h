@@ -1,0 +1,50 @@
+// Regional date and time forms. The platform fills Formaty from the user's
+// locale at start; the engine and tests take them as a plain value.
+#pragma once
+
+#include "DataCzas.h"
+
+#include <array>
+#include <string>
+
+struct FormatyRegionalne {
+    enum class Kolejnosc { DMR, MDR, RMD };
+    // Short date: order, separator and digits of day and month; the year is always four digits.
+    Kolejnosc kolejnosc = Kolejnosc::DMR;
+    std::string separatorDaty = "-";
+    bool dzienDwucyfrowy = true;
+    bool miesiacDwucyfrowy = true;
+    // Long time: always 24-hour with seconds.
+    std::string separatorCzasu = ":";
+    bool godzinaDwucyfrowa = true;
+    // Full month names (UTF-8) for the long date, January first.
+    std::array<std::string, 12> nazwyMiesiecy;
+};
+
+// Process-wide forms; FormatyStale() until the platform sets them.
+extern FormatyRegionalne Formaty;
+
+// Day-month-year with "-", 24-hour time with ":", Polish month names.
+FormatyRegionalne FormatyStale();
+
+// Adapts the locale's patterns (Qt notation: d dd M MM yy yyyy H HH h hh mm ss AP t)
+// to forms that read back what they write: four-digit years, 24-hour time with
+// seconds, no time zone. Patterns it cannot use fall back to FormatyStale()'s part.
+FormatyRegionalne DostosujFormaty(const std::string& krotkaData, const std::string& dlugiCzas,
+                                  const std::array<std::string, 12>& nazwyMiesiecy);
+
+// The default date-time form: short date, and unless the time is 00:00:00,
+// a blank and the long time. Milliseconds never appear.
+std::string FormatujDomyslnie(TDateTime a, const FormatyRegionalne& f = Formaty);
+std::string FormatujKrotkaDate(TDateTime a, const FormatyRegionalne& f = Formaty);
+std::string FormatujDlugiCzas(TDateTime a, const FormatyRegionalne& f = Formaty);
+// "hh:mm": two-digit hours 00-23 and minutes joined by the time separator.
+std::string FormatujGodzinyMinuty(TDateTime a, const FormatyRegionalne& f = Formaty);
+// "dd mmmm yyyy".
+std::string FormatujDlugaDate(TDateTime a, const FormatyRegionalne& f = Formaty);
+// "ss".
+std::string FormatujSekundy(TDateTime a);
+
+// Reads the default date-time form. Throws BladProgramu
+// "'%s' is not a valid date and time".
+TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f = Formaty);

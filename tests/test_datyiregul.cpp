@@ -1,0 +1,282 @@
+// Date-time rules, month arithmetic and recurrence rules.
+#include "EngineUnit.h"
+
+#include <QtTest>
+
+namespace {
+
+TDateTime D(int r, int m, int d, int g = 0, int mi = 0, int s = 0, int ms = 0)
+{
+    return KodujDate(r, m, d) + KodujCzas(g, mi, s, ms);
+}
+
+QString tekst(TDateTime a)
+{
+    const CzesciDaty c = Rozloz(a);
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", c.rok, c.miesiac, c.dzien, c.godzina,
+                             c.minuta, c.sekunda, c.ms);
+}
+
+const TDateTime JednaMs = 1.0 / MsNaDobe;
+
+}  // namespace
+
+class TestDatyIReguly : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Zadania.clear();
+        UstawTeraz(D(2009, 3, 30, 12, 0, 0));
+    }
+    void cleanupTestCase() { ZegarSystemowy(); }
+
+    void epokaIRozklad()
+    {
+        QCOMPARE(KodujDate(1899, 12, 30), 0.0);
+        QCOMPARE(KodujDate(1900, 1, 1), 2.0);
+        QCOMPARE(KodujDate(2009, 3, 30), 39902.0);
+        QCOMPARE(tekst(D(2009, 3, 30, 8, 15, 0, 600)), QString("2009-03-30 08:15:00.600"));
+        // Just below midnight rounds into the next day rather than to 24:00.
+        QCOMPARE(tekst(KodujDate(2009, 3, 30) + 1 - 0.1 / MsNaDobe), QString("2009-03-31 00:00:00.000"));
+        // Before the epoch the fraction still counts forward from midnight.
+        QCOMPARE(tekst(-1.25), QString("1899-12-29 06:00:00.000"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, KodujDate(2009, 2, 29));
+        QVERIFY(PoprawnaData(2008, 2, 29));
+        QVERIFY(!PoprawnaData(1900, 2, 29));
+        QVERIFY(PoprawnaData(2000, 2, 29));
+    }
+
+    void porownania()
+    {
+        const TDateTime a = D(2009, 3, 30, 10, 0, 0);
+        QCOMPARE(PorownajMs(a, a + 0.9 * JednaMs), 0);
+        QCOMPARE(PorownajMs(a, a + 1.01 * JednaMs), -1);
+        QCOMPARE(PorownajMs(a + 1.01 * JednaMs, a), 1);
+        QCOMPARE(PorownajDni(D(2009, 3, 30, 23, 59, 59), D(2009, 3, 30, 0, 0, 0)), 0);
+        QCOMPARE(PorownajDni(D(2009, 3, 29, 23, 59, 59), D(2009, 3, 30)), -1);
+        QCOMPARE(PorownajDni(D(2009, 3, 31), D(2009, 3, 30, 23)), 1);
+        QCOMPARE(PorownajGodziny(D(2001, 1, 1, 9), D(2020, 5, 5, 9)), 0);
+        QCOMPARE(PorownajGodziny(D(2020, 1, 1, 8), D(2001, 5, 5, 9)), -1);
+        QVERIFY(JestDzisiaj(D(2009, 3, 30)));
+        QVERIFY(JestDzisiaj(D(2009, 3, 30, 23, 59, 59, 999)));
+        QVERIFY(!JestDzisiaj(D(2009, 3, 31)));
+        QVERIFY(!JestDzisiaj(D(2009, 3, 29, 23, 59, 59)));
+    }
+
+    void dniTygodnia()
+    {
+        QCOMPARE(DzienTygodnia(D(2009, 3, 30, 8)), 1);  // Monday
+        QCOMPARE(DzienTygodnia(D(2009, 4, 3)), 5);
+        QCOMPARE(DzienTygodnia(D(2009, 4, 5, 23, 59)), 7);
+        QCOMPARE(DzienTygodnia(D(1899, 12, 30)), 6);
+    }
+
+    void dodawanie()
+    {
+        const TDateTime a = D(2009, 3, 30, 8, 0, 0);
+        QCOMPARE(tekst(DodajDni(a, -31)), QString("2009-02-27 08:00:00.000"));
+        QCOMPARE(tekst(DodajGodziny(a, 17)), QString("2009-03-31 01:00:00.000"));
+        QCOMPARE(tekst(DodajMinuty(a, 15)), QString("2009-03-30 08:15:00.000"));
+        QCOMPARE(tekst(DodajSekundy(a, -1)), QString("2009-03-30 07:59:59.000"));
+    }
+
+    void miesiace_data()
+    {
+        QTest::addColumn<TDateTime>("od");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("wynik");
+        QTest::newRow("31 Jan +1") << D(2009, 1, 31, 10) << 1 << "2009-02-28 10:00:00.000";
+        QTest::newRow("31 Jan 2008 +1 leap") << D(2008, 1, 31, 10) << 1 << "2008-02-29 10:00:00.000";
+        QTest::newRow("29 Feb +12") << D(2008, 2, 29) << 12 << "2009-02-28 00:00:00.000";
+        QTest::newRow("31 Mar -1") << D(2009, 3, 31) << -1 << "2009-02-28 00:00:00.000";
+        QTest::newRow("15 Nov +2 crosses year") << D(2009, 11, 15, 7) << 2 << "2010-01-15 07:00:00.000";
+        QTest::newRow("15 Jan -2 crosses year") << D(2010, 1, 15) << -2 << "2009-11-15 00:00:00.000";
+        QTest::newRow("-12") << D(2010, 1, 15) << -12 << "2009-01-15 00:00:00.000";
+        QTest::newRow("+25") << D(2010, 12, 31) << 25 << "2013-01-31 00:00:00.000";
+        QTest::newRow("-13 from Jan") << D(2010, 1, 31) << -13 << "2008-12-31 00:00:00.000";
+        QTest::newRow("past 9999 held") << D(9999, 6, 1) << 12 << "9999-12-31 23:59:59.999";
+        QTest::newRow("before year 1 held") << D(1, 6, 1) << -12 << "0001-01-01 00:00:00.000";
+    }
+    void miesiace()
+    {
+        QFETCH(TDateTime, od);
+        QFETCH(int, n);
+        QFETCH(QString, wynik);
+        QCOMPARE(tekst(DodajMiesiace(od, n)), wynik);
+    }
+
+    void krokiReguly_data()
+    {
+        QTest::addColumn<QString>("regula");
+        QTest::addColumn<TDateTime>("czas");
+        QTest::addColumn<QString>("nastepna");
+        QTest::addColumn<QString>("poprzednia");
+        QTest::newRow("D1") << "D1P0" << D(2009, 3, 30, 8) << "2009-03-31 08:00:00.000"
+                            << "2009-03-29 08:00:00.000";
+        QTest::newRow("D14") << "D14P3" << D(2009, 3, 30, 8) << "2009-04-13 08:00:00.000"
+                             << "2009-03-16 08:00:00.000";
+        QTest::newRow("M1 31 Jan") << "M1P0" << D(2009, 1, 31, 10) << "2009-02-28 10:00:00.000"
+                                   << "2008-12-31 10:00:00.000";
+        QTest::newRow("M1 31 Mar") << "M1P0" << D(2009, 3, 31) << "2009-04-30 00:00:00.000"
+                                   << "2009-02-28 00:00:00.000";
+        QTest::newRow("M12 leap day") << "M12P0" << D(2008, 2, 29) << "2009-02-28 00:00:00.000"
+                                      << "2007-02-28 00:00:00.000";
+        QTest::newRow("E15 Monday") << "E15P0" << D(2009, 3, 30, 10) << "2009-04-03 10:00:00.000"
+                                    << "2009-03-27 10:00:00.000";
+        QTest::newRow("E15 Friday") << "E15P0" << D(2009, 4, 3, 10) << "2009-04-06 10:00:00.000"
+                                    << "2009-03-30 10:00:00.000";
+        QTest::newRow("E3 never the same day") << "E3P0" << D(2009, 4, 1) << "2009-04-08 00:00:00.000"
+                                               << "2009-03-25 00:00:00.000";
+        QTest::newRow("no counter") << "D7" << D(2009, 3, 30) << "2009-04-06 00:00:00.000"
+                                    << "2009-03-23 00:00:00.000";
+        QTest::newRow("count above 100") << "D365P0" << D(2009, 3, 30) << "2010-03-30 00:00:00.000"
+                                         << "2008-03-30 00:00:00.000";
+    }
+    void krokiReguly()
+    {
+        QFETCH(QString, regula);
+        QFETCH(TDateTime, czas);
+        QFETCH(QString, nastepna);
+        QFETCH(QString, poprzednia);
+        Zadania.push_back(Zadanie{"t", czas, "", regula.toStdString(), false});
+        QCOMPARE(tekst(NastepnaData(0)), nastepna);
+        QCOMPARE(tekst(PoprzedniaData(0)), poprzednia);
+        QCOMPARE(Zadania[0].Czas, czas);  // neither changes the task
+    }
+
+    void nastepnyTermin()
+    {
+        Zadania.push_back(Zadanie{"a", D(2009, 3, 30, 8), "", "D1P0", false});
+        Zadania.push_back(Zadanie{"b", D(2009, 1, 31, 10), "", "M1P0", false});
+        Zadania.push_back(Zadanie{"c", D(2009, 3, 30), "", "D7", false});
+        Zadania.push_back(Zadanie{"d", D(2009, 3, 30), "", "D7P3", false});
+        Zadania.push_back(Zadanie{"e", D(2009, 3, 30), "", "D7P", false});
+        for (int i = 0; i < 5; ++i)
+            NastepnyTermin(i);
+        QCOMPARE(tekst(Zadania[0].Czas), QString("2009-03-31 08:00:00.000"));
+        QCOMPARE(Zadania[0].Okresowosc, std::string("D1P1"));
+        QCOMPARE(Zadania[2].Okresowosc, std::string("D7P1"));
+        QCOMPARE(Zadania[3].Okresowosc, std::string("D7P4"));
+        QCOMPARE(Zadania[4].Okresowosc, std::string("D7P1"));
+        // The cut day stays cut: 31 Jan, 28 Feb, 28 Mar.
+        NastepnyTermin(1);
+        QCOMPARE(tekst(Zadania[1].Czas), QString("2009-03-28 10:00:00.000"));
+        QCOMPARE(Zadania[1].Okresowosc, std::string("M1P2"));
+        QCOMPARE(Zadania[1].Temat, std::string("b"));
+    }
+
+    void licznik_data()
+    {
+        QTest::addColumn<QString>("regula");
+        QTest::addColumn<int>("licznik");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("D1P0") << "D1P0" << 0;
+        QTest::newRow("D1") << "D1" << 0;
+        QTest::newRow("D1P") << "D1P" << 0;
+        QTest::newRow("D1P12") << "D1P12" << 12;
+        QTest::newRow("E135P7") << "E135P7" << 7;
+        QTest::newRow("huge held") << "D1P99999999999999" << 2147483647;
+        QTest::newRow("letters") << "D1Pxx" << 0;
+    }
+    void licznik()
+    {
+        QFETCH(QString, regula);
+        QFETCH(int, licznik);
+        QCOMPARE(PodajLicznik(regula.toStdString()), licznik);
+    }
+
+    void opisy_data()
+    {
+        QTest::addColumn<QString>("regula");
+        QTest::addColumn<QString>("opis");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("D1P0") << "D1P0" << "codziennie";
+        QTest::newRow("D1P9") << "D1P9" << "codziennie";
+        QTest::newRow("D7P0") << "D7P0" << "co tydzień";
+        QTest::newRow("D7P25") << "D7P25" << "co tydzień";
+        QTest::newRow("D14P3") << "D14P3" << "co 14 dni";
+        QTest::newRow("D2") << "D2" << "co 2 dni";
+        QTest::newRow("M1P0") << "M1P0" << "co miesiąc";
+        QTest::newRow("M2P0") << "M2P0" << "co 2 miesiące";
+        QTest::newRow("M3P0") << "M3P0" << "co kwartał";
+        QTest::newRow("M5P0") << "M5P0" << "co 5 miesiące";
+        QTest::newRow("M12P0") << "M12P0" << "co rok";
+        QTest::newRow("count copied as written") << "D07P0" << "co 07 dni";
+        QTest::newRow("E67P0") << "E67P0" << "Sobota, Niedziela";
+        QTest::newRow("E1234567P0") << "E1234567P0"
+                                    << "Poniedziałek, Wtorek, Środa, Czwartek, Piątek, Sobota, Niedziela";
+        QTest::newRow("other letter") << "X5P0" << "";
+    }
+    void opisy()
+    {
+        QFETCH(QString, regula);
+        QFETCH(QString, opis);
+        Zadania.push_back(Zadanie{"t", D(2009, 3, 30), "", regula.toStdString(), false});
+        QCOMPARE(QString::fromStdString(OpisOkresowosci(0)), opis);
+    }
+
+    // Rules only a hand-edited file can hold count as one-off tasks: they never
+    // step, so nothing can loop on them or remind again and again.
+    void regulySpozaGramatyki_data()
+    {
+        QTest::addColumn<QString>("regula");
+        QTest::addColumn<bool>("poprawna");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("D1P0") << "D1P0" << true;
+        QTest::newRow("D7") << "D7" << true;
+        QTest::newRow("D7P") << "D7P" << true;
+        QTest::newRow("E7531P2") << "E7531P2" << true;
+        QTest::newRow("empty count") << "DP3" << false;
+        QTest::newRow("D0") << "D0P0" << false;
+        QTest::newRow("M0") << "M0" << false;
+        QTest::newRow("count letters") << "D1aP0" << false;
+        QTest::newRow("counter letters") << "D1P0x" << false;
+        QTest::newRow("E no day") << "EP0" << false;
+        QTest::newRow("E zero") << "E0P0" << false;
+        QTest::newRow("E eight") << "E18P0" << false;
+        QTest::newRow("lower case") << "d1P0" << false;
+        QTest::newRow("other letter") << "W1P0" << false;
+        QTest::newRow("only P") << "P" << false;
+        QTest::newRow("count too long") << "D1234567890P0" << false;
+    }
+    void regulySpozaGramatyki()
+    {
+        QFETCH(QString, regula);
+        QFETCH(bool, poprawna);
+        const std::string r = regula.toStdString();
+        QCOMPARE(RegulaPoprawna(r), poprawna);
+        const TDateTime czas = D(2009, 3, 30, 9);
+        if (!poprawna) {
+            QCOMPARE(NastepnaDataReguly(r, czas), czas);
+            QCOMPARE(PoprzedniaDataReguly(r, czas), czas);
+        } else if (!r.empty()) {
+            QVERIFY(NastepnaDataReguly(r, czas) > czas);
+            QVERIFY(PoprzedniaDataReguly(r, czas) < czas);
+        }
+    }
+
+    void krokNaKoncuKalendarza()
+    {
+        // Steps never leave years 1 to 9999 and never throw.
+        QCOMPARE(NastepnaDataReguly("D999999999P0", D(2009, 3, 30)), NajpozniejszaData());
+        QCOMPARE(NastepnaDataReguly("M999999999P0", D(2009, 3, 30)), NajpozniejszaData());
+        QCOMPARE(PoprzedniaDataReguly("D999999999P0", D(2009, 3, 30)), NajwczesniejszaData());
+        QVERIFY(NastepnaDataReguly("E1P0", D(9999, 12, 31)) <= NajpozniejszaData());
+    }
+
+    void zegar()
+    {
+        UstawTeraz(D(2009, 3, 30, 23, 59, 59, 500));
+        QCOMPARE(tekst(Teraz()), QString("2009-03-30 23:59:59.500"));
+        QCOMPARE(Dzisiaj(), KodujDate(2009, 3, 30));
+        ZegarSystemowy();
+        const TDateTime t = Teraz();
+        QVERIFY(t > D(2020, 1, 1) && t < D(2200, 1, 1));
+        QVERIFY(JestDzisiaj(t));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDatyIReguly)
+#include "test_datyiregul.moc"

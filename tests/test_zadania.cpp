@@ -1,0 +1,191 @@
+// The task list: date order, tie rules, archive clearing and the waiting list.
+#include "EngineUnit.h"
+
+#include <QtTest>
+
+namespace {
+
+TDateTime D(int r, int m, int d, int g = 0, int mi = 0, int s = 0, int ms = 0)
+{
+    return KodujDate(r, m, d) + KodujCzas(g, mi, s, ms);
+}
+
+const TDateTime JednaMs = 1.0 / MsNaDobe;
+const TDateTime Sekunda = 1.0 / 86400;
+
+// Subjects in list order, joined, so a failure shows the whole list.
+QString kolejnosc()
+{
+    QStringList t;
+    for (const Zadanie& z : Zadania)
+        t << QString::fromStdString(z.Temat);
+    return t.join(',');
+}
+
+QString listaOczekujacych()
+{
+    QStringList t;
+    for (const std::string& s : Oczekujace)
+        t << QString::fromStdString(s);
+    return t.join(',');
+}
+
+void dodaj(const char* temat, TDateTime czas, const char* regula = "", bool pokazane = false)
+{
+    DodajZadanie(temat, czas, "", regula, pokazane);
+}
+
+}  // namespace
+
+class TestZadania : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Zadania.clear();
+        Oczekujace.clear();
+        OstatniIndeks = -5;
+        UstawTeraz(D(2009, 3, 30, 12, 0, 0));
+    }
+    void cleanupTestCase() { ZegarSystemowy(); }
+
+    void dodawanieWKolejnosciDat()
+    {
+        dodaj("b", D(2009, 3, 30, 10));
+        QCOMPARE(OstatniIndeks, 0);
+        dodaj("d", D(2009, 3, 31));
+        QCOMPARE(OstatniIndeks, 1);
+        dodaj("a", D(2009, 3, 29));
+        QCOMPARE(OstatniIndeks, 0);
+        dodaj("c", D(2009, 3, 30, 11));
+        QCOMPARE(OstatniIndeks, 2);
+        QCOMPARE(kolejnosc(), QString("a,b,c,d"));
+        const Zadanie& z = Zadania[2];
+        QCOMPARE(z.Czas, D(2009, 3, 30, 11));
+    }
+
+    void rownyCzasStajeZPrzodu()
+    {
+        dodaj("stare", D(2009, 3, 30, 10));
+        dodaj("nowe", D(2009, 3, 30, 10));
+        QCOMPARE(kolejnosc(), QString("nowe,stare"));
+        QCOMPARE(OstatniIndeks, 0);
+        // Less than a millisecond apart counts as equal: in front again.
+        dodaj("prawie", D(2009, 3, 30, 10) + 0.5 * JednaMs);
+        QCOMPARE(kolejnosc(), QString("prawie,nowe,stare"));
+        // Two milliseconds later is later.
+        dodaj("pozniej", D(2009, 3, 30, 10) + 2 * JednaMs);
+        QCOMPARE(kolejnosc(), QString("prawie,nowe,stare,pozniej"));
+        QCOMPARE(OstatniIndeks, 3);
+    }
+
+    void usuwanie()
+    {
+        dodaj("a", D(2009, 1, 1));
+        dodaj("b", D(2009, 1, 2));
+        dodaj("c", D(2009, 1, 3));
+        UsunZadanie(1);
+        QCOMPARE(kolejnosc(), QString("a,c"));
+        UsunZadanie(5);   // outside the list: nothing happens
+        UsunZadanie(-1);
+        QCOMPARE(kolejnosc(), QString("a,c"));
+    }
+
+    void przesuwanie_data()
+    {
+        // Tasks at the given hours; task k gets the new hour, then PrzesunZadanie(k).
+        QTest::addColumn<QList<int>>("godziny");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("nowa");
+        QTest::addColumn<QString>("wynik");
+        QTest::newRow("first to 10:00 stays in front of the 10:00s")
+            << QList<int>{9, 10, 10} << 0 << 10 << "t0,t1,t2";
+        QTest::newRow("first to 11:00 goes last") << QList<int>{9, 10, 10} << 0 << 11 << "t1,t2,t0";
+        QTest::newRow("last to 9:00 behind the 9:00") << QList<int>{9, 10, 11} << 2 << 9 << "t0,t2,t1";
+        QTest::newRow("middle later") << QList<int>{9, 10, 11, 12} << 1 << 13 << "t0,t2,t3,t1";
+        QTest::newRow("middle earlier") << QList<int>{9, 10, 11, 12} << 2 << 8 << "t2,t0,t1,t3";
+        QTest::newRow("middle to its neighbour's time stays")
+            << QList<int>{9, 10, 11} << 1 << 11 << "t0,t1,t2";
+        QTest::newRow("only task") << QList<int>{9} << 0 << 15 << "t0";
+    }
+    void przesuwanie()
+    {
+        QFETCH(QList<int>, godziny);
+        QFETCH(int, k);
+        QFETCH(int, nowa);
+        QFETCH(QString, wynik);
+        for (int i = 0; i < godziny.size(); ++i)
+            Zadania.push_back(Zadanie{"t" + std::to_string(i), D(2009, 3, 30, godziny[i]), "", "", false});
+        OstatniIndeks = 42;
+        Zadania[static_cast<std::size_t>(k)].Czas = D(2009, 3, 30, nowa);
+        PrzesunZadanie(k);
+        QCOMPARE(kolejnosc(), wynik);
+        QCOMPARE(OstatniIndeks, 42);
+        for (std::size_t i = 1; i < Zadania.size(); ++i)
+            QVERIFY(PorownajMs(Zadania[i - 1].Czas, Zadania[i].Czas) <= 0);
+    }
+
+    void archiwumTeraz()
+    {
+        const TDateTime teraz = Teraz();
+        dodaj("dawno", D(2009, 1, 1), "D1P0", true);
+        dodaj("teraz", teraz);
+        dodaj("prawie", teraz + 0.5 * JednaMs);
+        dodaj("za sekunde", teraz + Sekunda);
+        dodaj("jutro", D(2009, 3, 31));
+        CzyscArchiwum(false);
+        QCOMPARE(kolejnosc(), QString("za sekunde,jutro"));
+    }
+
+    void archiwumTydzien()
+    {
+        const TDateTime teraz = Teraz();
+        dodaj("7 dni i sekunda", teraz - 7 - Sekunda, "D7P2");
+        dodaj("7 dni", teraz - 7);
+        dodaj("6 dni 23 godziny", teraz - 7 + 1.0 / 24);
+        dodaj("wczoraj", teraz - 1);
+        CzyscArchiwum(true);
+        QCOMPARE(kolejnosc(), QString("6 dni 23 godziny,wczoraj"));
+    }
+
+    void archiwumDuzeZachowujeKolejnosc()
+    {
+        // Interleaved old and new tasks, also an unsorted tail as a hand-edited file may hold.
+        for (int i = 0; i < 2000; ++i)
+            Zadania.push_back(Zadanie{std::to_string(i), i % 2 ? D(2010, 1, 1) : D(2000, 1, 1), "", "", false});
+        Zadania.push_back(Zadanie{"x", D(2001, 1, 1), "", "", false});
+        CzyscArchiwum(false);
+        QCOMPARE(Zadania.size(), std::size_t(1000));
+        for (std::size_t i = 0; i < Zadania.size(); ++i)
+            QCOMPARE(Zadania[i].Temat, std::to_string(2 * i + 1));
+        CzyscArchiwum(false);  // empty list and nothing to do are fine
+        Zadania.clear();
+        CzyscArchiwum(true);
+        QVERIFY(Zadania.empty());
+    }
+
+    void oczekujace()
+    {
+        dodaj("wczoraj", D(2009, 3, 29, 9));
+        dodaj("wczoraj pokazane", D(2009, 3, 29, 10), "", true);
+        dodaj("rano", D(2009, 3, 30, 0, 0, 0));
+        dodaj("wieczor", D(2009, 3, 30, 23, 59));
+        dodaj("jutro o polnocy", D(2009, 3, 31));
+        dodaj("za tydzien", D(2009, 4, 6));
+        ZbierzOczekujace();
+        QCOMPARE(listaOczekujacych(), QString("0,2,3"));
+        // Rebuilt from scratch, not appended to.
+        ZbierzOczekujace();
+        QCOMPARE(listaOczekujacych(), QString("0,2,3"));
+        UstawTeraz(D(2009, 3, 31, 0, 0, 0));
+        ZbierzOczekujace();
+        QCOMPARE(listaOczekujacych(), QString("0,2,3,4"));
+        Zadania.clear();
+        ZbierzOczekujace();
+        QVERIFY(Oczekujace.empty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestZadania)
+#include "test_zadania.moc"
