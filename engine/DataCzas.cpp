@@ -206,9 +206,16 @@ TDateTime Teraz()
     const std::time_t t = ch::system_clock::to_time_t(teraz);
     const long long ms =
         ch::duration_cast<ch::milliseconds>(teraz.time_since_epoch()).count() % 1000;
-    std::tm lokalny{};
-    if (const std::tm* p = std::localtime(&t))
-        lokalny = *p;
+    // localtime re-reads the zone file on every call; within one second the
+    // broken-down time cannot change, so it is kept.
+    static std::time_t ostatnieT = -1;
+    static std::tm lokalny{};
+    if (t != ostatnieT) {
+        if (const std::tm* p = std::localtime(&t)) {
+            lokalny = *p;
+            ostatnieT = t;
+        }
+    }
     CzesciDaty c;
     c.rok = lokalny.tm_year + 1900;
     c.miesiac = lokalny.tm_mon + 1;

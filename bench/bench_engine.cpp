@@ -1,0 +1,172 @@
+// Engine figures for a large data set: 10,000 tasks and 1,000 notes.
+// Each figure is the median of several runs, printed with its target.
+#include "EngineUnit.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int IleZadan = 10000;
+constexpr int IleNotatek = 1000;
+constexpr int Powtorzen = 7;
+
+// Median in milliseconds of `runs` timings; przygotuj runs untimed before each one.
+double Mediana(int runs, const std::function<void()>& przygotuj, const std::function<void()>& mierzone)
+{
+    std::vector<double> czasy;
+    for (int i = 0; i < runs; ++i) {
+        przygotuj();
+        QElapsedTimer t;
+        t.start();
+        mierzone();
+        czasy.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(czasy.begin(), czasy.end());
+    return czasy[czasy.size() / 2];
+}
+
+void Wiersz(const char* co, double wartosc, const char* jednostka, const char* cel, bool dobrze)
+{
+    std::printf("%-48s %10.3f %-3s target %-22s %s\n", co, wartosc, jednostka, cel, dobrze ? "ok" : "MISSED");
+}
+
+std::vector<Zadanie> DaneTestowe(TDateTime teraz)
+{
+    std::vector<Zadanie> z;
+    z.reserve(IleZadan);
+    std::uint32_t x = 12345;
+    auto los = [&x] {
+        x = x * 1664525u + 1013904223u;
+        return x >> 8;
+    };
+    for (int i = 0; i < IleZadan; ++i) {
+        Zadanie t;
+        // Spread over a year before and a year after now, whole seconds.
+        t.Czas = teraz - 365 + (los() % 730u) + (los() % 86400u) / 86400.0;
+        t.Temat = "Zadanie numer " + std::to_string(i) + " – spotkanie w sprawie źródeł";
+        t.Tresc = "Treść zadania " + std::to_string(i) + ": zadzwonić, przygotować notatki, wysłać pocztę.";
+        if (i % 5 == 0)
+            t.Okresowosc = "D7P" + std::to_string(i % 13);
+        t.Pokazane = (i % 3 == 0);
+        z.push_back(std::move(t));
+    }
+    std::sort(z.begin(), z.end(), [](const Zadanie& a, const Zadanie& b) { return a.Czas < b.Czas; });
+    return z;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir katalog;
+    if (!katalog.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    PlikDanych = katalog.filePath("dane.dat").toStdString();
+    FolderProgramu.clear();
+    Formaty = FormatyStale();
+
+    const TDateTime teraz = Teraz();
+    UstawTeraz(teraz);
+    const std::vector<Zadanie> wzor = DaneTestowe(teraz);
+    std::vector<std::string> notatki;
+    for (int i = 0; i < IleNotatek; ++i)
+        notatki.push_back("Notatka " + std::to_string(i) + ": kupić chleb, mleko i żółty ser");
+
+    std::printf("Kalmiro engine, %d tasks and %d notes, median of %d runs\n\n", IleZadan, IleNotatek, Powtorzen);
+
+    Zadania = wzor;
+    Notatki = notatki;
+    const double zapis = Mediana(Powtorzen, [] {}, [] { ZapiszDane(); });
+    Wiersz("ZapiszDane", zapis, "ms", "< 30 ms", zapis < 30);
+
+    const double odczyt = Mediana(Powtorzen, [] {}, [] { WczytajDane(); });
+    if (Zadania.size() != wzor.size() || Notatki.size() != notatki.size()) {
+        std::fprintf(stderr, "the file did not read back\n");
+        return 1;
+    }
+    Wiersz("WczytajDane", odczyt, "ms", "< 30 ms", odczyt < 30);
+
+    const QString plik = QString::fromStdString(PlikDanych);
+    std::size_t wartosci = 0;
+    const double qsettings = Mediana(Powtorzen, [] {}, [&] {
+        QSettings s(plik, QSettings::IniFormat);
+        const QStringList klucze = s.allKeys();
+        wartosci = 0;
+        for (const QString& k : klucze)
+            wartosci += s.value(k).toString().size();
+    });
+    Wiersz("QSettings(IniFormat), all keys and values", qsettings, "ms", "(reference)", true);
+    const double stosunek = odczyt / qsettings;
+    Wiersz("WczytajDane / QSettings", stosunek, "", "<= 0.5", stosunek <= 0.5);
+
+    Zadania = wzor;
+    const double zbierz = Mediana(Powtorzen * 3, [] {}, [] { ZbierzOczekujace(); });
+    Wiersz("ZbierzOczekujace", zbierz, "ms", "< 1 ms", zbierz < 1);
+
+    const double dodaj = Mediana(Powtorzen, [&] { Zadania = wzor; },
+                                 [&] { DodajZadanie("Nowe", teraz + 0.25, "treść", "", false); });
+    Wiersz("DodajZadanie into the full list", dodaj, "ms", "(no target)", true);
+
+    std::size_t zostalo = 0;
+    const double czysc = Mediana(Powtorzen, [&] { Zadania = wzor; }, [&] {
+        CzyscArchiwum(false);
+        zostalo = Zadania.size();
+    });
+    std::printf("  (CzyscArchiwum removed %zu of %zu)\n", wzor.size() - zostalo, wzor.size());
+    Wiersz("CzyscArchiwum removing half", czysc, "ms", "(no target)", true);
+
+    // An idle tick: 50 waiting tasks, none of them due yet. The search reads
+    // each index back from its text and compares with the clock.
+    ZegarSystemowy();
+    Zadania = wzor;
+    Oczekujace.clear();
+    for (int k = 0; k < 50; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k) * (wzor.size() / 50);
+        Zadania[i].Czas = Teraz() + 1.0 / 24;
+        Oczekujace.push_back(std::to_string(i));
+    }
+    constexpr int Tykniec = 20000;
+    int znalezione = 0;
+    auto szukaj = [&](bool zegarNaWpis) {
+        for (int n = 0; n < Tykniec; ++n) {
+            TDateTime teraz = Teraz();
+            for (const std::string& wpis : Oczekujace) {
+                const int i = std::atoi(wpis.c_str());
+                if (zegarNaWpis)
+                    teraz = Teraz();
+                if (PorownajMs(Zadania[static_cast<std::size_t>(i)].Czas, teraz) <= 0) {
+                    ++znalezione;
+                    break;
+                }
+            }
+        }
+    };
+    const double naWpis = Mediana(Powtorzen, [] {}, [&] { szukaj(true); }) * 1000.0 / Tykniec;
+    const double naTykniecie = Mediana(Powtorzen, [] {}, [&] { szukaj(false); }) * 1000.0 / Tykniec;
+    if (znalezione != 0) {
+        std::fprintf(stderr, "a task was due in the idle scan\n");
+        return 1;
+    }
+    Wiersz("Idle scan, 50 waiting (clock read per entry)", naWpis, "us", "< 10 us", naWpis < 10);
+    Wiersz("Idle scan, 50 waiting (clock read per tick)", naTykniecie, "us", "< 10 us", naTykniecie < 10);
+
+    std::printf("\nFile: %lld bytes, %zu characters of values via QSettings\n",
+                static_cast<long long>(QFileInfo(plik).size()), wartosci);
+    return 0;
+}

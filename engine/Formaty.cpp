@@ -1,0 +1,472 @@
+// Regional date and time forms: formatting, parsing and the adaptation of
+// the locale's patterns to forms that read back what they write.
+#include "Formaty.h"
+
+#include "Blad.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+FormatyRegionalne Formaty = FormatyStale();
+
+FormatyRegionalne FormatyStale()
+{
+    FormatyRegionalne f;
+    f.kolejnosc = FormatyRegionalne::Kolejnosc::DMR;
+    f.separatorDaty = "-";
+    f.dzienDwucyfrowy = true;
+    f.miesiacDwucyfrowy = true;
+    f.separatorCzasu = ":";
+    f.godzinaDwucyfrowa = true;
+    f.nazwyMiesiecy = {"stycznia", "lutego", "marca", "kwietnia", "maja", "czerwca",
+                       "lipca", "sierpnia", "września", "października", "listopada", "grudnia"};
+    return f;
+}
+
+namespace {
+
+// One piece of a Qt date/time pattern: a run of one letter, or literal text.
+struct Kawalek {
+    char litera = 0; // 0 for literal text
+    int ile = 0;
+    std::string tekst; // the literal, or the letters as written
+};
+
+bool Litera(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::vector<Kawalek> Rozbierz(const std::string& wzor)
+{
+    std::vector<Kawalek> wynik;
+    auto dopiszLiteral = [&](std::string_view s) {
+        if (wynik.empty() || wynik.back().litera != 0)
+            wynik.push_back(Kawalek{});
+        wynik.back().tekst += s;
+    };
+    std::size_t i = 0;
+    while (i < wzor.size()) {
+        char c = wzor[i];
+        if (c == '\'') {
+            // Quoted literal; '' is a quote character.
+            std::size_t j = i + 1;
+            std::string lit;
+            while (j < wzor.size()) {
+                if (wzor[j] == '\'') {
+                    if (j + 1 < wzor.size() && wzor[j + 1] == '\'') {
+                        lit += '\'';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                lit += wzor[j++];
+            }
+            if (j == i + 1 && j < wzor.size())
+                lit = "'";
+            dopiszLiteral(lit);
+            i = j < wzor.size() ? j + 1 : j;
+        } else if (Litera(c)) {
+            std::size_t j = i;
+            while (j < wzor.size() && wzor[j] == c)
+                ++j;
+            Kawalek k;
+            k.litera = c;
+            k.ile = static_cast<int>(j - i);
+            k.tekst = wzor.substr(i, j - i);
+            wynik.push_back(k);
+            i = j;
+        } else {
+            dopiszLiteral(std::string_view(&wzor[i], 1));
+            ++i;
+        }
+    }
+    return wynik;
+}
+
+// A separator must be something a reader can find again between numbers.
+// Bytes above ASCII are taken as letters: we cannot tell a foreign letter
+// from punctuation without the locale's tables.
+bool SeparatorUzyteczny(const std::string& s)
+{
+    if (s.empty())
+        return false;
+    for (unsigned char c : s) {
+        if (c >= 0x80 || Litera(static_cast<char>(c)) || (c >= '0' && c <= '9'))
+            return false;
+    }
+    return true;
+}
+
+bool PoleDaty(const Kawalek& k)
+{
+    return k.litera == 'y' || k.litera == 'M' || (k.litera == 'd' && k.ile <= 2);
+}
+
+// Fills the date part from a short date pattern; false when it cannot be used.
+bool UstawDate(const std::string& wzor, FormatyRegionalne& f)
+{
+    auto kawalki = Rozbierz(wzor);
+    std::vector<std::size_t> pola;
+    for (std::size_t i = 0; i < kawalki.size(); ++i)
+        if (PoleDaty(kawalki[i]))
+            pola.push_back(i);
+    if (pola.size() != 3)
+        return false;
+
+    int ileD = 0, ileM = 0, ileY = 0;
+    for (auto i : pola) {
+        const auto& k = kawalki[i];
+        if (k.litera == 'd')
+            ileD = k.ile;
+        else if (k.litera == 'M')
+            ileM = k.ile;
+        else
+            ileY = k.ile;
+    }
+    if (ileD == 0 || ileM == 0 || ileY == 0)
+        return false;
+    if (ileM > 2) // month written as a name
+        return false;
+
+    // The text between two fields, letters outside fields included.
+    auto miedzy = [&](std::size_t a, std::size_t b) {
+        std::string s;
+        for (std::size_t i = a + 1; i < b; ++i)
+            s += kawalki[i].tekst;
+        return s;
+    };
+    std::string sep1 = miedzy(pola[0], pola[1]);
+    std::string sep2 = miedzy(pola[1], pola[2]);
+    if (!SeparatorUzyteczny(sep1) || sep1 != sep2)
+        return false;
+
+    char a = kawalki[pola[0]].litera, b = kawalki[pola[1]].litera, c = kawalki[pola[2]].litera;
+    using K = FormatyRegionalne::Kolejnosc;
+    if (a == 'd' && b == 'M' && c == 'y')
+        f.kolejnosc = K::DMR;
+    else if (a == 'M' && b == 'd' && c == 'y')
+        f.kolejnosc = K::MDR;
+    else if (a == 'y' && b == 'M' && c == 'd')
+        f.kolejnosc = K::RMD;
+    else
+        return false;
+    f.separatorDaty = sep1;
+    f.dzienDwucyfrowy = ileD >= 2;
+    f.miesiacDwucyfrowy = ileM >= 2;
+    return true;
+}
+
+void UstawCzas(const std::string& wzor, FormatyRegionalne& f)
+{
+    auto kawalki = Rozbierz(wzor);
+    f.separatorCzasu = ":";
+    f.godzinaDwucyfrowa = true;
+    for (std::size_t i = 0; i < kawalki.size(); ++i) {
+        const auto& k = kawalki[i];
+        if (k.litera != 'h' && k.litera != 'H')
+            continue;
+        f.godzinaDwucyfrowa = k.ile >= 2;
+        std::string sep;
+        std::size_t j = i + 1;
+        while (j < kawalki.size() && kawalki[j].litera != 'm')
+            sep += kawalki[j++].tekst;
+        if (j < kawalki.size() && SeparatorUzyteczny(sep))
+            f.separatorCzasu = sep;
+        break;
+    }
+}
+
+void DopiszLiczbe(std::string& s, int v, int cyfr)
+{
+    char buf[16];
+    int n = 0;
+    unsigned u = v < 0 ? 0u : static_cast<unsigned>(v);
+    do {
+        buf[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    for (int i = n; i < cyfr; ++i)
+        s += '0';
+    while (n > 0)
+        s += buf[--n];
+}
+
+void DopiszDate(std::string& s, const CzesciDaty& c, const FormatyRegionalne& f)
+{
+    using K = FormatyRegionalne::Kolejnosc;
+    const int dz = f.dzienDwucyfrowy ? 2 : 1;
+    const int mi = f.miesiacDwucyfrowy ? 2 : 1;
+    switch (f.kolejnosc) {
+    case K::DMR:
+        DopiszLiczbe(s, c.dzien, dz);
+        s += f.separatorDaty;
+        DopiszLiczbe(s, c.miesiac, mi);
+        s += f.separatorDaty;
+        DopiszLiczbe(s, c.rok, 4);
+        break;
+    case K::MDR:
+        DopiszLiczbe(s, c.miesiac, mi);
+        s += f.separatorDaty;
+        DopiszLiczbe(s, c.dzien, dz);
+        s += f.separatorDaty;
+        DopiszLiczbe(s, c.rok, 4);
+        break;
+    case K::RMD:
+        DopiszLiczbe(s, c.rok, 4);
+        s += f.separatorDaty;
+        DopiszLiczbe(s, c.miesiac, mi);
+        s += f.separatorDaty;
+        DopiszLiczbe(s, c.dzien, dz);
+        break;
+    }
+}
+
+void DopiszCzas(std::string& s, const CzesciDaty& c, const FormatyRegionalne& f)
+{
+    DopiszLiczbe(s, c.godzina, f.godzinaDwucyfrowa ? 2 : 1);
+    s += f.separatorCzasu;
+    DopiszLiczbe(s, c.minuta, 2);
+    s += f.separatorCzasu;
+    DopiszLiczbe(s, c.sekunda, 2);
+}
+
+// Sequential reader of a date-time text.
+struct Czytnik {
+    const char* p;
+    const char* e;
+
+    bool Koniec() const { return p == e; }
+    static bool Odstep(char c) { return c == ' ' || c == '\t'; }
+    bool Cyfra() const { return p != e && *p >= '0' && *p <= '9'; }
+    int Odstepy()
+    {
+        int n = 0;
+        while (p != e && Odstep(*p)) {
+            ++p;
+            ++n;
+        }
+        return n;
+    }
+    // Digits at the cursor: their count (0 when none) and value.
+    int Liczba(int& wartosc)
+    {
+        int n = 0;
+        wartosc = 0;
+        while (Cyfra()) {
+            if (n < 9)
+                wartosc = wartosc * 10 + (*p - '0');
+            ++p;
+            ++n;
+        }
+        return n;
+    }
+    int IleCyfr() const
+    {
+        const char* q = p;
+        while (q != e && *q >= '0' && *q <= '9')
+            ++q;
+        return static_cast<int>(q - p);
+    }
+    bool Tekst(std::string_view s)
+    {
+        if (static_cast<std::size_t>(e - p) < s.size() || std::string_view(p, s.size()) != s)
+            return false;
+        p += s.size();
+        return true;
+    }
+};
+
+[[noreturn]] void BladDaty(std::string_view tekst)
+{
+    throw BladProgramu("'" + std::string(tekst) + "' is not a valid date and time");
+}
+
+// Two-digit years fall in the hundred years around the current one.
+int RokZDwochCyfr(int rok)
+{
+    const int biezacy = Rozloz(Teraz()).rok;
+    const int poczatek = biezacy - 50;
+    int r = rok + poczatek / 100 * 100;
+    if (r < poczatek)
+        r += 100;
+    return r;
+}
+
+} // namespace
+
+FormatyRegionalne DostosujFormaty(const std::string& krotkaData, const std::string& dlugiCzas,
+                                  const std::array<std::string, 12>& nazwyMiesiecy)
+{
+    // UstawDate leaves the fixed date part in place when the pattern is unusable.
+    FormatyRegionalne f = FormatyStale();
+    UstawDate(krotkaData, f);
+    UstawCzas(dlugiCzas, f);
+    bool pelne = true;
+    for (const auto& n : nazwyMiesiecy)
+        pelne = pelne && !n.empty();
+    if (pelne)
+        f.nazwyMiesiecy = nazwyMiesiecy;
+    return f;
+}
+
+std::string FormatujDomyslnie(TDateTime a, const FormatyRegionalne& f)
+{
+    const CzesciDaty c = Rozloz(a);
+    std::string s;
+    s.reserve(24);
+    DopiszDate(s, c, f);
+    if (c.godzina != 0 || c.minuta != 0 || c.sekunda != 0) {
+        s += ' ';
+        DopiszCzas(s, c, f);
+    }
+    return s;
+}
+
+std::string FormatujKrotkaDate(TDateTime a, const FormatyRegionalne& f)
+{
+    std::string s;
+    DopiszDate(s, Rozloz(a), f);
+    return s;
+}
+
+std::string FormatujDlugiCzas(TDateTime a, const FormatyRegionalne& f)
+{
+    std::string s;
+    DopiszCzas(s, Rozloz(a), f);
+    return s;
+}
+
+std::string FormatujGodzinyMinuty(TDateTime a, const FormatyRegionalne& f)
+{
+    const CzesciDaty c = Rozloz(a);
+    std::string s;
+    DopiszLiczbe(s, c.godzina, 2);
+    s += f.separatorCzasu;
+    DopiszLiczbe(s, c.minuta, 2);
+    return s;
+}
+
+std::string FormatujDlugaDate(TDateTime a, const FormatyRegionalne& f)
+{
+    const CzesciDaty c = Rozloz(a);
+    std::string s;
+    DopiszLiczbe(s, c.dzien, 2);
+    s += ' ';
+    if (c.miesiac >= 1 && c.miesiac <= 12)
+        s += f.nazwyMiesiecy[static_cast<std::size_t>(c.miesiac - 1)];
+    s += ' ';
+    DopiszLiczbe(s, c.rok, 4);
+    return s;
+}
+
+std::string FormatujSekundy(TDateTime a)
+{
+    std::string s;
+    DopiszLiczbe(s, Rozloz(a).sekunda, 2);
+    return s;
+}
+
+TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f)
+{
+    Czytnik r{tekst.data(), tekst.data() + tekst.size()};
+    r.Odstepy();
+    while (r.e != r.p && Czytnik::Odstep(r.e[-1]))
+        --r.e;
+
+    using K = FormatyRegionalne::Kolejnosc;
+    int rok = 0, miesiac = 0, dzien = 0, cyfrRoku = 0;
+
+    if (r.IleCyfr() == 4) {
+        // Year first: the settings' form, or the Windows program's yyyy-MM-dd
+        // with any of its usual separators.
+        cyfrRoku = r.Liczba(rok);
+        std::string_view sep;
+        for (std::string_view s : {std::string_view(f.separatorDaty), std::string_view("-"),
+                                   std::string_view("."), std::string_view("/")}) {
+            if (r.Tekst(s)) {
+                sep = s;
+                break;
+            }
+        }
+        if (sep.empty())
+            BladDaty(tekst);
+        int n = r.Liczba(miesiac);
+        if (n < 1 || n > 2 || !r.Tekst(sep))
+            BladDaty(tekst);
+        n = r.Liczba(dzien);
+        if (n < 1 || n > 2)
+            BladDaty(tekst);
+    } else {
+        int* pola[3];
+        switch (f.kolejnosc) {
+        case K::DMR: pola[0] = &dzien; pola[1] = &miesiac; pola[2] = &rok; break;
+        case K::MDR: pola[0] = &miesiac; pola[1] = &dzien; pola[2] = &rok; break;
+        default: pola[0] = &rok; pola[1] = &miesiac; pola[2] = &dzien; break;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0 && !r.Tekst(f.separatorDaty))
+                BladDaty(tekst);
+            const int n = r.Liczba(*pola[i]);
+            const int max = pola[i] == &rok ? 4 : 2;
+            if (n < 1 || n > max)
+                BladDaty(tekst);
+            if (pola[i] == &rok)
+                cyfrRoku = n;
+        }
+    }
+    if (cyfrRoku <= 2)
+        rok = RokZDwochCyfr(rok);
+    if (rok < 1 || rok > 9999 || !PoprawnaData(rok, miesiac, dzien))
+        BladDaty(tekst);
+
+    CzesciDaty c;
+    c.rok = rok;
+    c.miesiac = miesiac;
+    c.dzien = dzien;
+
+    if (!r.Koniec()) {
+        if (r.Odstepy() == 0)
+            BladDaty(tekst);
+        int n = r.Liczba(c.godzina);
+        if (n < 1 || n > 2 || !r.Tekst(f.separatorCzasu))
+            BladDaty(tekst);
+        n = r.Liczba(c.minuta);
+        if (n < 1 || n > 2)
+            BladDaty(tekst);
+        if (r.Tekst(f.separatorCzasu)) {
+            n = r.Liczba(c.sekunda);
+            if (n < 1 || n > 2)
+                BladDaty(tekst);
+            if (r.p != r.e && (*r.p == '.' || *r.p == ',')) {
+                ++r.p;
+                int ms = 0;
+                n = r.Liczba(ms);
+                if (n < 1 || n > 3)
+                    BladDaty(tekst);
+                for (int i = n; i < 3; ++i)
+                    ms *= 10;
+                c.ms = ms;
+            }
+        }
+        if (r.Odstepy() > 0 || r.p != r.e) {
+            // An AM/PM suffix, as a 12-hour clock writes it.
+            auto wielka = [](char ch) { return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch); };
+            if (r.e - r.p != 2 || wielka(r.p[1]) != 'M' || (wielka(r.p[0]) != 'A' && wielka(r.p[0]) != 'P'))
+                BladDaty(tekst);
+            const bool po = wielka(r.p[0]) == 'P';
+            r.p = r.e;
+            if (c.godzina > 12)
+                BladDaty(tekst);
+            if (c.godzina == 12)
+                c.godzina = 0;
+            if (po)
+                c.godzina += 12;
+        }
+        if (c.godzina > 23 || c.minuta > 59 || c.sekunda > 59)
+            BladDaty(tekst);
+    }
+    return Zloz(c);
+}

@@ -1,0 +1,417 @@
+#include "Ini.h"
+
+#include <cstring>
+
+namespace {
+
+// Windows-1250 0x80..0xFF as Unicode code points. The five unassigned bytes
+// map to the C1 controls of the same number, as Windows itself does.
+constexpr char16_t Cp1250[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
+};
+
+inline unsigned char Male(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+std::uint64_t Hash(std::string_view s)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= Male(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::uint64_t HashWpisu(int sekcja, std::string_view klucz)
+{
+    std::uint64_t h = Hash(klucz) ^ (static_cast<std::uint64_t>(sekcja) * 0x9E3779B97F4A7C15ull);
+    return h ^ (h >> 29);
+}
+
+bool RowneBezWielkosci(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Male(static_cast<unsigned char>(a[i])) != Male(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+inline bool Odstep(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Free slot of an open-addressing table for hash h, or the slot whose
+// element rowny() accepts.
+template <class F>
+std::size_t Szukaj(const std::vector<std::int32_t>& t, std::uint64_t h, F rowny)
+{
+    const std::size_t maska = t.size() - 1;
+    std::size_t i = static_cast<std::size_t>(h) & maska;
+    while (t[i] >= 0 && !rowny(t[i]))
+        i = (i + 1) & maska;
+    return i;
+}
+
+// Grows a table when it is half full; hashOf gives an element's hash.
+template <class F>
+void Rosnij(std::vector<std::int32_t>& t, std::size_t ile, F hashOf)
+{
+    if (!t.empty() && ile * 2 < t.size())
+        return;
+    std::size_t rozmiar = t.empty() ? 64 : t.size() * 2;
+    while (ile * 2 >= rozmiar)
+        rozmiar *= 2;
+    std::vector<std::int32_t> nowa(rozmiar, -1);
+    for (std::int32_t e : t) {
+        if (e < 0)
+            continue;
+        std::size_t i = static_cast<std::size_t>(hashOf(e)) & (rozmiar - 1);
+        while (nowa[i] >= 0)
+            i = (i + 1) & (rozmiar - 1);
+        nowa[i] = e;
+    }
+    t.swap(nowa);
+}
+
+void DopiszKodUtf8(std::string& s, char32_t c)
+{
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+bool PoprawnyUtf8(std::string_view b)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+    const auto* e = p + b.size();
+    while (p < e) {
+        // ASCII runs eight bytes at a time.
+        while (e - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p >= e)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int n;
+        char32_t kod;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+            kod = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            kod = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            kod = c & 0x07;
+        } else {
+            return false;
+        }
+        if (e - p <= n)
+            return false;
+        for (int i = 1; i <= n; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            kod = (kod << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((n == 2 && kod < 0x800) || (n == 3 && kod < 0x10000) || kod > 0x10FFFF ||
+            (kod >= 0xD800 && kod <= 0xDFFF))
+            return false;
+        p += n + 1;
+    }
+    return true;
+}
+
+std::string Cp1250NaUtf8(std::string_view b)
+{
+    std::string s;
+    s.reserve(b.size() + b.size() / 8);
+    for (char ch : b) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
+            s += ch;
+        else
+            DopiszKodUtf8(s, Cp1250[c - 0x80]);
+    }
+    return s;
+}
+
+CzytnikIni::CzytnikIni(std::string bajty)
+{
+    std::string_view v(bajty);
+    const bool bom = v.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom)
+        v.remove_prefix(3);
+    if (PoprawnyUtf8(v)) {
+        if (bom)
+            bajty.erase(0, 3);
+        tekst_ = std::move(bajty);
+    } else {
+        tekst_ = Cp1250NaUtf8(v);
+    }
+    Parsuj();
+}
+
+void CzytnikIni::Parsuj()
+{
+    const char* b = tekst_.data();
+    const std::size_t n = tekst_.size();
+    wpisy_.reserve(n / 24 + 8);
+
+    int biezaca = -1;
+    std::size_t i = 0;
+    std::size_t lf = 0; // the next LF at or after i, or n
+    bool szukajLf = true;
+    while (i < n) {
+        if (szukajLf || lf < i) {
+            const void* x = std::memchr(b + i, '\n', n - i);
+            lf = x ? static_cast<std::size_t>(static_cast<const char*>(x) - b) : n;
+            szukajLf = false;
+        }
+        // A line ends at LF, CR LF or a lone CR.
+        std::size_t koniec = lf, nastepna = lf < n ? lf + 1 : n;
+        if (const void* cr = std::memchr(b + i, '\r', lf - i)) {
+            koniec = static_cast<std::size_t>(static_cast<const char*>(cr) - b);
+            nastepna = koniec + 1 == lf ? nastepna : koniec + 1;
+        }
+
+        std::size_t p = i;
+        while (p < koniec && Odstep(b[p]))
+            ++p;
+        if (p == koniec || b[p] == ';') {
+            i = nastepna;
+            continue;
+        }
+
+        if (b[p] == '[') {
+            std::size_t z = koniec;
+            while (z > p + 1 && b[z - 1] != ']')
+                --z;
+            if (z > p + 1) {
+                const Zakres nazwa{static_cast<std::uint32_t>(p + 1), static_cast<std::uint32_t>(z - 1 - (p + 1))};
+                const std::string_view nz = Widok(nazwa);
+                const std::uint64_t h = Hash(nz);
+                Rosnij(tablicaSekcji_, sekcje_.size() + 1, [&](std::int32_t e) { return Hash(Widok(sekcje_[e].nazwa)); });
+                const std::size_t slot = Szukaj(tablicaSekcji_, h, [&](std::int32_t e) {
+                    return RowneBezWielkosci(Widok(sekcje_[e].nazwa), nz);
+                });
+                if (tablicaSekcji_[slot] >= 0) {
+                    biezaca = -1; // a later section of the same name is never read
+                } else {
+                    biezaca = static_cast<int>(sekcje_.size());
+                    tablicaSekcji_[slot] = biezaca;
+                    SekcjaIni s;
+                    s.nazwa = nazwa;
+                    s.pierwszyWpis = static_cast<std::uint32_t>(wpisy_.size());
+                    sekcje_.push_back(s);
+                }
+                i = nastepna;
+                continue;
+            }
+        }
+
+        if (biezaca >= 0) {
+            const void* rowna = std::memchr(b + p, '=', koniec - p);
+            if (rowna) {
+                const std::size_t r = static_cast<std::size_t>(static_cast<const char*>(rowna) - b);
+                std::size_t kk = r;
+                while (kk > p && Odstep(b[kk - 1]))
+                    --kk;
+                std::size_t w = r + 1, wk = koniec;
+                while (w < wk && Odstep(b[w]))
+                    ++w;
+                while (wk > w && Odstep(b[wk - 1]))
+                    --wk;
+                if (kk > p) {
+                    Wpis e;
+                    e.klucz = {static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(kk - p)};
+                    e.wartosc = {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(wk - w)};
+                    e.sekcja = static_cast<std::uint32_t>(biezaca);
+                    // The first key of a name wins.
+                    if (ZnajdzWpis(biezaca, Widok(e.klucz)) < 0) {
+                        SekcjaIni& s = sekcje_[biezaca];
+                        wpisy_.push_back(e);
+                        ++s.ileWpisow;
+                        if (s.ileWpisow == MaloKluczy + 1) {
+                            for (std::uint32_t k = 0; k < s.ileWpisow; ++k)
+                                DoTablicy(static_cast<std::int32_t>(s.pierwszyWpis + k));
+                        } else if (s.ileWpisow > MaloKluczy + 1) {
+                            DoTablicy(static_cast<std::int32_t>(wpisy_.size() - 1));
+                        }
+                    }
+                }
+            }
+        }
+        i = nastepna;
+    }
+}
+
+int CzytnikIni::Sekcja(std::string_view nazwa) const
+{
+    if (tablicaSekcji_.empty())
+        return -1;
+    const std::size_t slot = Szukaj(tablicaSekcji_, Hash(nazwa), [&](std::int32_t e) {
+        return RowneBezWielkosci(Widok(sekcje_[e].nazwa), nazwa);
+    });
+    return tablicaSekcji_[slot];
+}
+
+void CzytnikIni::DoTablicy(std::int32_t wpis)
+{
+    auto hashOf = [&](std::int32_t x) { return HashWpisu(static_cast<int>(wpisy_[x].sekcja), Widok(wpisy_[x].klucz)); };
+    ++wTablicyWpisow_;
+    Rosnij(tablicaWpisow_, wTablicyWpisow_, hashOf);
+    const std::size_t slot = Szukaj(tablicaWpisow_, hashOf(wpis), [](std::int32_t) { return false; });
+    tablicaWpisow_[slot] = wpis;
+}
+
+std::int32_t CzytnikIni::ZnajdzWpis(int sekcja, std::string_view klucz) const
+{
+    if (sekcja < 0)
+        return -1;
+    const SekcjaIni& s = sekcje_[static_cast<std::size_t>(sekcja)];
+    if (s.ileWpisow <= MaloKluczy) {
+        for (std::uint32_t k = 0; k < s.ileWpisow; ++k)
+            if (RowneBezWielkosci(Widok(wpisy_[s.pierwszyWpis + k].klucz), klucz))
+                return static_cast<std::int32_t>(s.pierwszyWpis + k);
+        return -1;
+    }
+    const std::size_t slot = Szukaj(tablicaWpisow_, HashWpisu(sekcja, klucz), [&](std::int32_t x) {
+        return wpisy_[x].sekcja == static_cast<std::uint32_t>(sekcja) && RowneBezWielkosci(Widok(wpisy_[x].klucz), klucz);
+    });
+    return tablicaWpisow_[slot];
+}
+
+bool CzytnikIni::Wartosc(int sekcja, std::string_view klucz, std::string& wynik) const
+{
+    const std::int32_t x = ZnajdzWpis(sekcja, klucz);
+    if (x < 0)
+        return false;
+    std::string_view v = Widok(wpisy_[x].wartosc);
+    // The Windows reader drops one pair of matching quotes.
+    if (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\'')) {
+        const bool nasze = v.front() == '"';
+        v = v.substr(1, v.size() - 2);
+        if (nasze && v.find('\\') != std::string_view::npos) {
+            wynik.clear();
+            wynik.reserve(v.size());
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (v[i] == '\\' && i + 1 < v.size()) {
+                    const char n = v[i + 1];
+                    if (n == '\\' || n == 'r' || n == 'n') {
+                        wynik += n == '\\' ? '\\' : (n == 'r' ? '\r' : '\n');
+                        ++i;
+                        continue;
+                    }
+                }
+                wynik += v[i];
+            }
+            return true;
+        }
+    }
+    wynik.assign(v);
+    return true;
+}
+
+std::string CzytnikIni::Czytaj(std::string_view sekcja, std::string_view klucz, std::string_view domyslna) const
+{
+    std::string w;
+    if (!Wartosc(Sekcja(sekcja), klucz, w))
+        w.assign(domyslna);
+    return w;
+}
+
+std::vector<std::string_view> CzytnikIni::Klucze(int sekcja) const
+{
+    std::vector<std::string_view> w;
+    if (sekcja < 0 || sekcja >= static_cast<int>(sekcje_.size()))
+        return w;
+    const auto& s = sekcje_[sekcja];
+    w.reserve(s.ileWpisow);
+    for (std::uint32_t i = 0; i < s.ileWpisow; ++i)
+        w.push_back(Widok(wpisy_[s.pierwszyWpis + i].klucz));
+    return w;
+}
+
+std::size_t CzytnikIni::IleKluczy(int sekcja) const
+{
+    if (sekcja < 0 || sekcja >= static_cast<int>(sekcje_.size()))
+        return 0;
+    return sekcje_[sekcja].ileWpisow;
+}
+
+void DopiszWartoscIni(std::string& cel, std::string_view v)
+{
+    auto bialy = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    bool cytuj = !v.empty() && (std::memchr(v.data(), '\n', v.size()) || std::memchr(v.data(), '\r', v.size()));
+    if (!cytuj && !v.empty())
+        cytuj = bialy(v.front()) || bialy(v.back()) ||
+                (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\''));
+    if (!cytuj) {
+        cel += v;
+        return;
+    }
+    cel += '"';
+    for (char c : v) {
+        switch (c) {
+        case '\\': cel += "\\\\"; break;
+        case '\r': cel += "\\r"; break;
+        case '\n': cel += "\\n"; break;
+        default: cel += c;
+        }
+    }
+    cel += '"';
+}
+
+void PisarzIni::Sekcja(std::string_view nazwa)
+{
+    tekst_ += '[';
+    tekst_ += nazwa;
+    tekst_ += "]\r\n";
+}
+
+void PisarzIni::Wpis(std::string_view klucz, std::string_view wartosc)
+{
+    tekst_ += klucz;
+    tekst_ += '=';
+    DopiszWartoscIni(tekst_, wartosc);
+    tekst_ += "\r\n";
+}

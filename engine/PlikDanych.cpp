@@ -1,0 +1,351 @@
+// The data file: every setting, task and note in one INI text, written whole.
+#include "EngineUnit.h"
+#include "Ini.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#define KALMIRO_FSYNC 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const WersjaPliku = "2,0";
+
+fs::path Sciezka(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::FILE* Otworz(const fs::path& p, bool zapis)
+{
+#ifdef _WIN32
+    return _wfopen(p.c_str(), zapis ? L"wb" : L"rb");
+#else
+    return std::fopen(p.c_str(), zapis ? "wb" : "rb");
+#endif
+}
+
+// Text to a 32-bit integer the way StrToIntDef reads it: blanks around,
+// an optional sign, decimal digits or "$"/"0x" and hex digits.
+bool NaLiczbe(std::string_view s, std::int32_t& wynik)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    bool minus = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        minus = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    int podstawa = 10;
+    if (!s.empty() && s.front() == '$') {
+        podstawa = 16;
+        s.remove_prefix(1);
+    } else if (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        podstawa = 16;
+        s.remove_prefix(2);
+    }
+    if (s.empty())
+        return false;
+    long long v = 0;
+    for (char c : s) {
+        int cyfra;
+        if (c >= '0' && c <= '9')
+            cyfra = c - '0';
+        else if (podstawa == 16 && c >= 'a' && c <= 'f')
+            cyfra = c - 'a' + 10;
+        else if (podstawa == 16 && c >= 'A' && c <= 'F')
+            cyfra = c - 'A' + 10;
+        else
+            return false;
+        v = v * podstawa + cyfra;
+        if (v > 2147483648LL)
+            return false;
+    }
+    if (minus)
+        v = -v;
+    if (v > 2147483647LL)
+        return false;
+    wynik = static_cast<std::int32_t>(v);
+    return true;
+}
+
+std::int32_t LiczbaLub(const std::string& s, std::int32_t domyslna)
+{
+    std::int32_t v;
+    return NaLiczbe(s, v) ? v : domyslna;
+}
+
+bool RowneBezWielkosci(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto m = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+               return m(x) == m(y);
+           });
+}
+
+bool NaBoolean(const std::string& s)
+{
+    std::int32_t v;
+    if (NaLiczbe(s, v))
+        return v != 0;
+    std::string_view t(s);
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
+    if (RowneBezWielkosci(t, "true"))
+        return true;
+    if (RowneBezWielkosci(t, "false"))
+        return false;
+    throw BladProgramu("'" + s + "' is not a valid boolean value");
+}
+
+std::string_view Nazwa(char* bufor, std::string_view przedrostek, long long i)
+{
+    std::copy(przedrostek.begin(), przedrostek.end(), bufor);
+    auto r = std::to_chars(bufor + przedrostek.size(), bufor + 40, i);
+    return std::string_view(bufor, static_cast<std::size_t>(r.ptr - bufor));
+}
+
+void ZapiszPlik(const std::string& cel, const std::string& tekst)
+{
+    const fs::path docelowa = Sciezka(cel);
+    fs::path tymczasowa = docelowa;
+    tymczasowa += ".tmp";
+    bool dobrze = false;
+    if (std::FILE* f = Otworz(tymczasowa, true)) {
+        dobrze = std::fwrite(tekst.data(), 1, tekst.size(), f) == tekst.size();
+        dobrze = std::fflush(f) == 0 && dobrze;
+#ifdef KALMIRO_FSYNC
+        dobrze = dobrze && ::fsync(fileno(f)) == 0;
+#endif
+        dobrze = std::fclose(f) == 0 && dobrze;
+        if (dobrze) {
+            std::error_code ec;
+            fs::rename(tymczasowa, docelowa, ec);
+            dobrze = !ec;
+        }
+    }
+    if (!dobrze) {
+        std::error_code ec;
+        fs::remove(tymczasowa, ec);
+        throw BladProgramu("Unable to write to " + cel);
+    }
+}
+
+// The whole file, or false when it cannot be read.
+bool CzytajPlik(const std::string& sciezka, std::string& tekst)
+{
+    const fs::path p = Sciezka(sciezka);
+    std::FILE* f = Otworz(p, false);
+    if (!f)
+        return false;
+    tekst.clear();
+    std::error_code ec;
+    const auto rozmiar = fs::file_size(p, ec);
+    if (!ec)
+        tekst.reserve(static_cast<std::size_t>(rozmiar));
+    char bufor[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(bufor, 1, sizeof bufor, f)) > 0)
+        tekst.append(bufor, n);
+    const bool dobrze = !std::ferror(f);
+    std::fclose(f);
+    return dobrze;
+}
+
+// Keeps a file that failed to load beside itself under a free name; the
+// copy's path, or "" when no copy could be made.
+std::string ZachowajKopie(const std::string& sciezka)
+{
+    for (int k = 0; k < 10000; ++k) {
+        std::string kopia = sciezka + ".uszkodzony" + (k == 0 ? std::string() : std::to_string(k));
+        std::error_code ec;
+        if (fs::exists(Sciezka(kopia), ec) || ec)
+            continue;
+        if (fs::copy_file(Sciezka(sciezka), Sciezka(kopia), fs::copy_options::none, ec))
+            return kopia;
+        return std::string();
+    }
+    return std::string();
+}
+
+// The largest K for which the section has a key "Notatka" + K.
+std::int32_t OstatniaNotatka(const CzytnikIni& ini, int sekcja)
+{
+    std::int32_t k = -1;
+    for (std::string_view klucz : ini.Klucze(sekcja)) {
+        if (klucz.size() <= 7 || !RowneBezWielkosci(klucz.substr(0, 7), "Notatka"))
+            continue;
+        std::string_view liczba = klucz.substr(7);
+        if (liczba.size() > 1 && liczba[0] == '0')
+            continue;
+        std::int32_t v = 0;
+        auto r = std::from_chars(liczba.data(), liczba.data() + liczba.size(), v);
+        if (r.ec == std::errc() && r.ptr == liczba.data() + liczba.size() && v > k)
+            k = v;
+    }
+    return k;
+}
+
+} // namespace
+
+void ZapiszDane()
+{
+    if (ZapisWstrzymany)
+        return;
+
+    const std::size_t ile = Zadania.size() + (ZadanieWEdycji ? 1 : 0);
+    // The task under edit goes where DodajZadanie will put it back.
+    std::size_t miejsceEdycji = ile;
+    if (ZadanieWEdycji) {
+        miejsceEdycji = 0;
+        while (miejsceEdycji < Zadania.size() && PorownajMs(Zadania[miejsceEdycji].Czas, ZadanieWEdycji->Czas) < 0)
+            ++miejsceEdycji;
+    }
+
+    std::size_t rozmiar = 256;
+    for (const auto& z : Zadania)
+        rozmiar += z.Temat.size() + z.Tresc.size() + z.Okresowosc.size() + 100;
+    for (const auto& n : Notatki)
+        rozmiar += n.size() + 20;
+
+    PisarzIni w;
+    w.Zarezerwuj(rozmiar);
+    w.Sekcja("MAIN");
+    w.Wpis("Wersja", WersjaPliku);
+    w.Wpis("Ilosc", std::to_string(static_cast<long long>(ile) - 1));
+    w.Wpis("Beep", Beep);
+    w.Wpis("Czysc", Czysc ? "1" : "0");
+    w.Wpis("Aktualizacja", Aktualizacja ? "1" : "0");
+
+    char nazwa[48];
+    for (std::size_t k = 0, i = 0; k < ile; ++k) {
+        const Zadanie& z = k == miejsceEdycji ? *ZadanieWEdycji : Zadania[i++];
+        w.Sekcja(Nazwa(nazwa, "Zadanie", static_cast<long long>(k)));
+        w.Wpis("Temat", z.Temat);
+        w.Wpis("Czas", FormatujDomyslnie(z.Czas));
+        w.Wpis("Tresc", z.Tresc);
+        w.Wpis("Okresowosc", z.Okresowosc);
+        w.Wpis("Pokazane", z.Pokazane ? "-1" : "0");
+    }
+
+    w.Sekcja("Notatki");
+    w.Wpis("Ilosc", std::to_string(static_cast<long long>(Notatki.size()) - 1));
+    for (std::size_t i = 0; i < Notatki.size(); ++i)
+        w.Wpis(Nazwa(nazwa, "Notatka", static_cast<long long>(i)), Notatki[i]);
+
+    ZapiszPlik(PlikDanych, w.Tekst());
+}
+
+void WczytajDane()
+{
+    // A dane.dat beside the program (portable setup) is read and then written
+    // back there, so what is saved is what the next start reads.
+    std::string plik = PlikDanych;
+    if (!FolderProgramu.empty()) {
+        const std::string przenosny = FolderProgramu + "/dane.dat";
+        std::error_code ec;
+        if (fs::exists(Sciezka(przenosny), ec)) {
+            plik = przenosny;
+            PlikDanych = przenosny;
+        }
+    }
+
+    Zadania.clear();
+    Notatki.clear();
+
+    CzytnikIni ini;
+    {
+        std::error_code ec;
+        if (fs::exists(Sciezka(plik), ec)) {
+            // A file we cannot read must not pass for a missing one: the next
+            // save would replace it with an empty list.
+            std::string bajty;
+            if (!CzytajPlik(plik, bajty))
+                throw BladProgramu("Unable to read " + plik);
+            ini = CzytnikIni(std::move(bajty));
+        }
+    }
+
+    const int sekcjaMain = ini.Sekcja("MAIN");
+    std::string wartosc;
+    if (ini.Wartosc(sekcjaMain, "Wersja", wartosc) && !wartosc.empty() && wartosc != WersjaPliku) {
+        // Never overwrite a file of another version; the converter takes it.
+        ZapisWstrzymany = true;
+        if (PrzekazDoKonwertera)
+            PrzekazDoKonwertera();
+    }
+
+    Beep = ini.Czytaj("MAIN", "Beep");
+    auto flaga = [&](std::string_view klucz) {
+        std::int32_t v;
+        return !(ini.Wartosc(sekcjaMain, klucz, wartosc) && NaLiczbe(wartosc, v)) || v != 0;
+    };
+    Czysc = flaga("Czysc");
+    Aktualizacja = flaga("Aktualizacja");
+
+    std::int32_t n = -1;
+    if (ini.Wartosc(sekcjaMain, "Ilosc", wartosc))
+        n = std::max(LiczbaLub(wartosc, -1), -1);
+
+    // Read from the last task down; only whole tasks are kept.
+    std::vector<Zadanie> wczytane;
+    wczytane.reserve(static_cast<std::size_t>(std::min<long long>(static_cast<long long>(n) + 1, 1 << 16)));
+    auto doListy = [&] {
+        std::reverse(wczytane.begin(), wczytane.end());
+        for (auto& z : wczytane)
+            if (!RegulaPoprawna(z.Okresowosc))
+                z.Okresowosc.clear();
+        Zadania = std::move(wczytane);
+    };
+
+    try {
+        char nazwa[48];
+        for (std::int32_t i = n; i >= 0; --i) {
+            const int s = ini.Sekcja(Nazwa(nazwa, "Zadanie", i));
+            Zadanie z;
+            ini.Wartosc(s, "Temat", z.Temat);
+            wartosc.clear();
+            ini.Wartosc(s, "Czas", wartosc);
+            z.Czas = ParsujDateCzas(wartosc);
+            ini.Wartosc(s, "Tresc", z.Tresc);
+            ini.Wartosc(s, "Okresowosc", z.Okresowosc);
+            wartosc.clear();
+            ini.Wartosc(s, "Pokazane", wartosc);
+            z.Pokazane = NaBoolean(wartosc);
+            wczytane.push_back(std::move(z));
+        }
+    } catch (const BladProgramu& e) {
+        doListy();
+        std::string komunikat = e.what();
+        const std::string kopia = ZachowajKopie(plik);
+        if (!kopia.empty())
+            komunikat += "\n\nNieodczytany plik zachowano jako: " + kopia;
+        throw BladProgramu(komunikat);
+    }
+    doListy();
+
+    const int sn = ini.Sekcja("Notatki");
+    std::int32_t m = -1;
+    if (ini.Wartosc(sn, "Ilosc", wartosc))
+        m = std::max(LiczbaLub(wartosc, -1), -1);
+    if (m > static_cast<std::int32_t>(ini.IleKluczy(sn)))
+        m = OstatniaNotatka(ini, sn);
+    std::vector<std::string> notatki(static_cast<std::size_t>(m + 1));
+    char nazwa[48];
+    for (std::int32_t i = 0; i <= m; ++i)
+        if (!ini.Wartosc(sn, Nazwa(nazwa, "Notatka", i), notatki[static_cast<std::size_t>(i)]))
+            notatki[static_cast<std::size_t>(i)] = "STOP";
+    Notatki = std::move(notatki);
+}

@@ -1,0 +1,4 @@
+kalmiro_test(test_datyiregul SOURCES test_datyiregul.cpp LIBS engine)
+kalmiro_test(test_zadania SOURCES test_zadania.cpp LIBS engine)
+kalmiro_test(test_formaty SOURCES test_formaty.cpp LIBS engine)
+kalmiro_test(test_plikdanych SOURCES test_plikdanych.cpp LIBS engine)

@@ -1,0 +1,667 @@
+// The data file: what ZapiszDane writes, what WczytajDane makes of files
+// written by us, by hand and by the Windows program, and how failures end.
+#include "EngineUnit.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+TDateTime Data(int r, int m, int d, int g = 0, int mi = 0, int s = 0, int ms = 0)
+{
+    CzesciDaty c;
+    c.rok = r;
+    c.miesiac = m;
+    c.dzien = d;
+    c.godzina = g;
+    c.minuta = mi;
+    c.sekunda = s;
+    c.ms = ms;
+    return Zloz(c);
+}
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QByteArray Czytaj(const std::string& sciezka)
+{
+    QFile f(Q(sciezka));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void Zapisz(const std::string& sciezka, const QByteArray& bajty)
+{
+    QFile f(Q(sciezka));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bajty), bajty.size());
+}
+
+QString Tematy()
+{
+    QStringList t;
+    for (const auto& z : Zadania)
+        t << Q(z.Temat);
+    return t.join('|');
+}
+
+QString Teksty(const std::vector<std::string>& v)
+{
+    QStringList t;
+    for (const auto& s : v)
+        t << Q(s);
+    return t.join('|');
+}
+
+// A task section in the default fixed forms.
+QByteArray Sekcja(int i, const char* temat, const char* czas, const char* pokazane = "0",
+                  const char* okresowosc = "")
+{
+    return QByteArray("[Zadanie") + QByteArray::number(i) + "]\r\nTemat=" + temat + "\r\nCzas=" + czas +
+           "\r\nTresc=\r\nOkresowosc=" + okresowosc + "\r\nPokazane=" + pokazane + "\r\n";
+}
+
+QByteArray Main(int ilosc, const char* reszta = "")
+{
+    return QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=") + QByteArray::number(ilosc) + "\r\nBeep=\r\n" + reszta;
+}
+
+} // namespace
+
+class TestPlikDanych : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> katalog;
+    std::unique_ptr<QTemporaryDir> folderProgramu;
+    int konwerter = 0;
+
+private slots:
+    void init();
+    void cleanup();
+
+    void brakPliku();
+    void pustyZapis();
+    void kolejnoscSekcjiIKluczy();
+    void usuniecieOstatniego();
+    void flagi_data();
+    void flagi();
+    void pokazane_data();
+    void pokazane();
+    void notatki_data();
+    void notatki();
+    void wersja_data();
+    void wersja();
+    void nieudanyOdczyt();
+    void absurdalnaIlosc_data();
+    void absurdalnaIlosc();
+    void nieznanaRegula();
+    void obiegTekstow_data();
+    void obiegTekstow();
+    void plikZWindows();
+    void utf8ZBomIInneKonceLinii();
+    void nieudanyZapis_data();
+    void nieudanyZapis();
+    void plikPrzenosny();
+    void zapisWstrzymany();
+    void zadanieWEdycji_data();
+    void zadanieWEdycji();
+};
+
+void TestPlikDanych::init()
+{
+    katalog = std::make_unique<QTemporaryDir>();
+    folderProgramu = std::make_unique<QTemporaryDir>();
+    QVERIFY(katalog->isValid() && folderProgramu->isValid());
+    PlikDanych = katalog->filePath("dane.dat").toStdString();
+    FolderProgramu = folderProgramu->path().toStdString();
+    Zadania.clear();
+    Notatki.clear();
+    Oczekujace.clear();
+    Beep.clear();
+    Czysc = true;
+    Aktualizacja = true;
+    ZapisWstrzymany = false;
+    ZadanieWEdycji = nullptr;
+    Formaty = FormatyStale();
+    konwerter = 0;
+    PrzekazDoKonwertera = [this] { ++konwerter; };
+}
+
+void TestPlikDanych::cleanup()
+{
+    PrzekazDoKonwertera = nullptr;
+    ZadanieWEdycji = nullptr;
+    katalog.reset();
+    folderProgramu.reset();
+}
+
+void TestPlikDanych::brakPliku()
+{
+    Zadania.push_back(Zadanie{"stare", 1, "", "", false});
+    Notatki = {"stara"};
+    Beep = "-";
+    Czysc = false;
+    Aktualizacja = false;
+
+    WczytajDane();
+
+    QVERIFY(Zadania.empty());
+    QVERIFY(Notatki.empty());
+    QCOMPARE(Q(Beep), QString());
+    QVERIFY(Czysc);
+    QVERIFY(Aktualizacja);
+    QCOMPARE(konwerter, 0);
+    QVERIFY(!ZapisWstrzymany);
+    QVERIFY(!QFile::exists(Q(PlikDanych)));
+    QCOMPARE(QDir(katalog->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestPlikDanych::pustyZapis()
+{
+    ZapiszDane();
+    QCOMPARE(Czytaj(PlikDanych), QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=-1\r\nBeep=\r\nCzysc=1\r\n"
+                                            "Aktualizacja=1\r\n[Notatki]\r\nIlosc=-1\r\n"));
+    // Only the file itself is left behind.
+    QCOMPARE(QDir(katalog->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"dane.dat"});
+}
+
+void TestPlikDanych::kolejnoscSekcjiIKluczy()
+{
+    Beep = "-";
+    Czysc = false;
+    Zadania = {
+        Zadanie{"Pierwsze", Data(2009, 3, 30, 10, 0, 0, 600), "treść", "D7P2", true},
+        Zadanie{"Drugie", Data(2009, 3, 31), "", "", false},
+    };
+    Notatki = {"jeden", "dwa"};
+    // What was in the file before does not survive.
+    Zapisz(PlikDanych, "[Zadanie5]\r\nTemat=stare\r\n[Inna]\r\nx=1\r\n");
+
+    ZapiszDane();
+
+    QCOMPARE(Czytaj(PlikDanych), QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=1\r\nBeep=-\r\nCzysc=0\r\nAktualizacja=1\r\n"
+                                            "[Zadanie0]\r\nTemat=Pierwsze\r\nCzas=30-03-2009 10:00:00\r\n"
+                                            "Tresc=treść\r\nOkresowosc=D7P2\r\nPokazane=-1\r\n"
+                                            "[Zadanie1]\r\nTemat=Drugie\r\nCzas=31-03-2009\r\nTresc=\r\n"
+                                            "Okresowosc=\r\nPokazane=0\r\n"
+                                            "[Notatki]\r\nIlosc=1\r\nNotatka0=jeden\r\nNotatka1=dwa\r\n"));
+
+    // And it reads back, the fraction of a second cut.
+    Zadania.clear();
+    Notatki.clear();
+    WczytajDane();
+    QCOMPARE(Tematy(), QString("Pierwsze|Drugie"));
+    QCOMPARE(Zadania[0].Czas, Data(2009, 3, 30, 10, 0, 0));
+    QCOMPARE(Zadania[1].Czas, Data(2009, 3, 31));
+    QCOMPARE(Q(Zadania[0].Okresowosc), QString("D7P2"));
+    QVERIFY(Zadania[0].Pokazane);
+    QVERIFY(!Zadania[1].Pokazane);
+    QCOMPARE(Teksty(Notatki), QString("jeden|dwa"));
+    QCOMPARE(Q(Beep), QString("-"));
+    QVERIFY(!Czysc);
+    QVERIFY(Aktualizacja);
+}
+
+void TestPlikDanych::usuniecieOstatniego()
+{
+    for (int i = 0; i < 3; ++i)
+        DodajZadanie("z" + std::to_string(i), Data(2009, 3, 30, 8 + i), "", "", false);
+    ZapiszDane();
+    QVERIFY(Czytaj(PlikDanych).contains("[Zadanie2]"));
+
+    UsunZadanie(2);
+    ZapiszDane();
+
+    const QByteArray plik = Czytaj(PlikDanych);
+    QVERIFY(plik.contains("[Zadanie0]\r\n"));
+    QVERIFY(plik.contains("[Zadanie1]\r\n"));
+    QVERIFY(!plik.contains("Zadanie2"));
+    QVERIFY(plik.contains("[MAIN]\r\nWersja=2,0\r\nIlosc=1\r\n"));
+}
+
+void TestPlikDanych::flagi_data()
+{
+    QTest::addColumn<QByteArray>("wpis");
+    QTest::addColumn<bool>("wynik");
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("1") << QByteArray("1") << true;
+    QTest::newRow("7") << QByteArray("7") << true;
+    QTest::newRow("-1") << QByteArray("-1") << true;
+    QTest::newRow("blanks around 0") << QByteArray(" 0 ") << false;
+    QTest::newRow("hex zero") << QByteArray("$0") << false;
+    QTest::newRow("abc") << QByteArray("abc") << true;
+    QTest::newRow("false is not an integer") << QByteArray("false") << true;
+    QTest::newRow("empty") << QByteArray("") << true;
+    QTest::newRow("missing") << QByteArray() << true;
+}
+
+void TestPlikDanych::flagi()
+{
+    QFETCH(QByteArray, wpis);
+    QFETCH(bool, wynik);
+    QByteArray klucze;
+    if (!wpis.isNull())
+        klucze = "Czysc=" + wpis + "\r\nAktualizacja=" + wpis + "\r\n";
+    Zapisz(PlikDanych, Main(-1, klucze.constData()));
+    Czysc = !wynik;
+    Aktualizacja = !wynik;
+
+    WczytajDane();
+
+    QCOMPARE(Czysc, wynik);
+    QCOMPARE(Aktualizacja, wynik);
+}
+
+void TestPlikDanych::pokazane_data()
+{
+    QTest::addColumn<QByteArray>("wpis");
+    QTest::addColumn<bool>("wynik");
+    QTest::addColumn<QString>("blad");
+    QTest::newRow("-1") << QByteArray("-1") << true << "";
+    QTest::newRow("1") << QByteArray("1") << true << "";
+    QTest::newRow("True") << QByteArray("True") << true << "";
+    QTest::newRow("true") << QByteArray("true") << true << "";
+    QTest::newRow("TRUE") << QByteArray("TRUE") << true << "";
+    QTest::newRow("0") << QByteArray("0") << false << "";
+    QTest::newRow("False") << QByteArray("False") << false << "";
+    QTest::newRow("empty") << QByteArray("") << false << "'' is not a valid boolean value";
+    QTest::newRow("yes") << QByteArray("yes") << false << "'yes' is not a valid boolean value";
+}
+
+void TestPlikDanych::pokazane()
+{
+    QFETCH(QByteArray, wpis);
+    QFETCH(bool, wynik);
+    QFETCH(QString, blad);
+    Zapisz(PlikDanych, Main(0) + Sekcja(0, "t", "30-03-2009 08:00:00", wpis.constData()));
+    try {
+        WczytajDane();
+        QVERIFY2(blad.isEmpty(), "the load should have failed");
+        QCOMPARE(int(Zadania.size()), 1);
+        QCOMPARE(Zadania[0].Pokazane, wynik);
+    } catch (const BladProgramu& e) {
+        QVERIFY2(!blad.isEmpty(), e.what());
+        QVERIFY2(QString::fromUtf8(e.what()).startsWith(blad + "\n\n"), e.what());
+        QVERIFY(Zadania.empty());
+    }
+}
+
+void TestPlikDanych::notatki_data()
+{
+    QTest::addColumn<QByteArray>("sekcja");
+    QTest::addColumn<QString>("notatki");
+    QTest::newRow("Notatka1 missing")
+        << QByteArray("Ilosc=2\r\nNotatka0=pierwsza\r\nNotatka2=trzecia\r\n") << "pierwsza|STOP|trzecia";
+    QTest::newRow("in file order, not key order")
+        << QByteArray("Notatka1=b\r\nIlosc=1\r\nNotatka0=a\r\n") << "a|b";
+    QTest::newRow("Ilosc -1") << QByteArray("Ilosc=-1\r\nNotatka0=a\r\n") << "";
+    QTest::newRow("Ilosc -5") << QByteArray("Ilosc=-5\r\nNotatka0=a\r\n") << "";
+    QTest::newRow("Ilosc missing") << QByteArray("Notatka0=a\r\n") << "";
+    QTest::newRow("absurd Ilosc clamped to the last key")
+        << QByteArray("Ilosc=2147483647\r\nNotatka0=a\r\nNotatka2=c\r\nNotatka07=x\r\n") << "a|STOP|c";
+    QTest::newRow("absurd Ilosc, no notes") << QByteArray("Ilosc=1000000\r\n") << "";
+    QTest::newRow("empty note kept") << QByteArray("Ilosc=1\r\nNotatka0=\r\nNotatka1=b\r\n") << "|b";
+}
+
+void TestPlikDanych::notatki()
+{
+    QFETCH(QByteArray, sekcja);
+    QFETCH(QString, notatki);
+    Zapisz(PlikDanych, Main(-1) + "[Notatki]\r\n" + sekcja);
+    WczytajDane();
+    QCOMPARE(Teksty(Notatki), notatki);
+}
+
+void TestPlikDanych::wersja_data()
+{
+    QTest::addColumn<QByteArray>("wpis");
+    QTest::addColumn<bool>("obca");
+    QTest::newRow("1,0") << QByteArray("Wersja=1,0\r\n") << true;
+    QTest::newRow("2.0") << QByteArray("Wersja=2.0\r\n") << true;
+    QTest::newRow("2,0") << QByteArray("Wersja=2,0\r\n") << false;
+    QTest::newRow("empty") << QByteArray("Wersja=\r\n") << false;
+    QTest::newRow("missing") << QByteArray() << false;
+}
+
+void TestPlikDanych::wersja()
+{
+    QFETCH(QByteArray, wpis);
+    QFETCH(bool, obca);
+    const QByteArray plik = "[MAIN]\r\n" + wpis + "Ilosc=0\r\nBeep=-\r\n" + Sekcja(0, "t", "30-03-2009 08:00:00");
+    Zapisz(PlikDanych, plik);
+
+    WczytajDane();
+
+    QCOMPARE(konwerter, obca ? 1 : 0);
+    QCOMPARE(ZapisWstrzymany, obca);
+    // The load goes on all the same.
+    QCOMPARE(Tematy(), QString("t"));
+    QCOMPARE(Q(Beep), QString("-"));
+    // A file of another version is never overwritten.
+    Zadania.clear();
+    ZapiszDane();
+    QCOMPARE(Czytaj(PlikDanych) == plik, obca);
+}
+
+void TestPlikDanych::nieudanyOdczyt()
+{
+    const QByteArray plik = Main(3, "Czysc=0\r\n") + Sekcja(0, "a", "30-03-2009 08:00:00") +
+                            Sekcja(1, "b", "31-02-2009 08:00:00") + Sekcja(2, "c", "30-03-2009 09:00:00") +
+                            Sekcja(3, "d", "30-03-2009 07:00:00", "-1") + "[Notatki]\r\nIlosc=0\r\nNotatka0=n\r\n";
+    Zapisz(PlikDanych, plik);
+
+    for (const char* przyrostek : {".uszkodzony", ".uszkodzony1"}) {
+        const std::string kopia = PlikDanych + przyrostek;
+        try {
+            WczytajDane();
+            QFAIL("the load should have failed");
+        } catch (const BladProgramu& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), "'31-02-2009 08:00:00' is not a valid date and time\n\n"
+                                                  "Nieodczytany plik zachowano jako: " + Q(kopia));
+        }
+        // Only the tasks read whole, in file order (not sorted); no notes.
+        QCOMPARE(Tematy(), QString("c|d"));
+        QVERIFY(Zadania[1].Pokazane);
+        QVERIFY(Notatki.empty());
+        QVERIFY(!Czysc);
+        QCOMPARE(Czytaj(kopia), plik);
+    }
+
+    // Later saves write normally; the copies stay.
+    ZapiszDane();
+    QVERIFY(Czytaj(PlikDanych).contains("Ilosc=1\r\n"));
+    QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), plik);
+}
+
+void TestPlikDanych::absurdalnaIlosc_data()
+{
+    QTest::addColumn<QByteArray>("ilosc");
+    QTest::addColumn<QString>("blad");
+    QTest::newRow("2147483647") << QByteArray("2147483647") << "'' is not a valid date and time";
+    QTest::newRow("-5") << QByteArray("-5") << "";
+    QTest::newRow("-2147483648") << QByteArray("-2147483648") << "";
+    QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << "";
+    QTest::newRow("hex 1") << QByteArray("0x1") << "'' is not a valid date and time";
+}
+
+void TestPlikDanych::absurdalnaIlosc()
+{
+    QFETCH(QByteArray, ilosc);
+    QFETCH(QString, blad);
+    Zapisz(PlikDanych, "[MAIN]\r\nIlosc=" + ilosc + "\r\n" + Sekcja(0, "a", "30-03-2009"));
+    QElapsedTimer t;
+    t.start();
+    try {
+        WczytajDane();
+        QVERIFY(blad.isEmpty());
+        QVERIFY(Zadania.empty());
+    } catch (const BladProgramu& e) {
+        QVERIFY2(!blad.isEmpty(), e.what());
+        QVERIFY2(QString::fromUtf8(e.what()).startsWith(blad), e.what());
+        QVERIFY(Zadania.empty());
+    }
+    QVERIFY(t.elapsed() < 1000);
+}
+
+void TestPlikDanych::nieznanaRegula()
+{
+    // A rule outside the grammar makes a one-off task, also after a failed load.
+    Zapisz(PlikDanych, Main(2) + Sekcja(0, "a", "31-02-2009") + Sekcja(1, "b", "30-03-2009", "0", "D7P3") +
+                           Sekcja(2, "c", "30-03-2009", "0", "X5P0"));
+    QVERIFY_THROWS_EXCEPTION(BladProgramu, WczytajDane());
+    QCOMPARE(Tematy(), QString("b|c"));
+    QCOMPARE(Q(Zadania[0].Okresowosc), QString("D7P3"));
+    QCOMPARE(Q(Zadania[1].Okresowosc), QString());
+
+    Zapisz(PlikDanych, Main(2) + Sekcja(0, "a", "30-03-2009", "0", "X5P0") + Sekcja(1, "b", "30-03-2009", "0", "E15P2") +
+                           Sekcja(2, "c", "31-03-2009", "0", "D0P0"));
+    WczytajDane();
+    QCOMPARE(Tematy(), QString("a|b|c"));
+    QCOMPARE(Q(Zadania[0].Okresowosc), QString());
+    QCOMPARE(Q(Zadania[1].Okresowosc), QString("E15P2"));
+    QCOMPARE(Q(Zadania[2].Okresowosc), QString());
+}
+
+void TestPlikDanych::obiegTekstow_data()
+{
+    QTest::addColumn<QByteArray>("tekst");
+    // Written as is, so the Windows program reads it unchanged.
+    QTest::addColumn<bool>("jawny");
+
+    QTest::newRow("empty") << QByteArray("") << true;
+    QTest::newRow("CR") << QByteArray("a\rb") << false;
+    QTest::newRow("LF") << QByteArray("a\nb") << false;
+    QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << false;
+    QTest::newRow("leading blanks") << QByteArray("  a") << false;
+    QTest::newRow("trailing tab") << QByteArray("a\t") << false;
+    QTest::newRow("blanks only") << QByteArray(" \t ") << false;
+    QTest::newRow("double quotes") << QByteArray("\"x\"") << false;
+    QTest::newRow("single quotes") << QByteArray("'x'") << false;
+    QTest::newRow("mixed quotes") << QByteArray("\"x'") << true;
+    QTest::newRow("one quote") << QByteArray("\"") << true;
+    QTest::newRow("equals") << QByteArray("a=b=c") << true;
+    QTest::newRow("section") << QByteArray("[Zadanie0]") << true;
+    QTest::newRow("semicolon") << QByteArray(";x") << true;
+    QTest::newRow("backslashes") << QByteArray("C:\\new\\temp\\") << true;
+    QTest::newRow("backslash-n quoted") << QByteArray(" \\n\\r\\\\ ") << false;
+    QTest::newRow("quoted, ends in backslash") << QByteArray("\"a\\\"") << false;
+    QTest::newRow("Polish") << QByteArray("zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ") << true;
+    QByteArray dlugi;
+    for (int i = 0; i < 1000; ++i)
+        dlugi += "żółw=";
+    dlugi += QByteArray(10000 - dlugi.size(), 'x');
+    QTest::newRow("10,000 characters") << dlugi << true;
+    QTest::newRow("10,000 characters with a break") << dlugi + "\n" + dlugi << false;
+}
+
+void TestPlikDanych::obiegTekstow()
+{
+    QFETCH(QByteArray, tekst);
+    QFETCH(bool, jawny);
+    const std::string t = tekst.toStdString();
+    Beep = t;
+    Zadania = {Zadanie{t, Data(2009, 3, 30, 8), t, "", false}, Zadanie{"po", Data(2009, 3, 31), "", "", false}};
+    Notatki = {t, "po"};
+
+    ZapiszDane();
+    const QByteArray plik = Czytaj(PlikDanych);
+    QCOMPARE(plik.contains("\r\nTemat=" + tekst + "\r\n"), jawny);
+    // Every line of the file is one key or one section.
+    for (const QByteArray& linia : plik.split('\n')) {
+        if (linia.isEmpty())
+            continue;
+        QVERIFY(linia.endsWith('\r'));
+        QVERIFY(linia.startsWith('[') || linia.contains('='));
+        QCOMPARE(linia.count('\r'), 1);
+    }
+
+    Beep.clear();
+    Zadania.clear();
+    Notatki.clear();
+    WczytajDane();
+
+    QCOMPARE(int(Zadania.size()), 2);
+    QCOMPARE(QByteArray::fromStdString(Zadania[0].Temat), tekst);
+    QCOMPARE(QByteArray::fromStdString(Zadania[0].Tresc), tekst);
+    QCOMPARE(QByteArray::fromStdString(Beep), tekst);
+    QCOMPARE(int(Notatki.size()), 2);
+    QCOMPARE(QByteArray::fromStdString(Notatki[0]), tekst);
+    QCOMPARE(Q(Zadania[1].Temat), QString("po"));
+    QCOMPARE(Q(Notatki[1]), QString("po"));
+}
+
+void TestPlikDanych::plikZWindows()
+{
+    // As the Windows program left it: Windows-1250, CRLF, keys in other cases,
+    // a comment, blanks, quotes, a duplicate key and a duplicate section.
+    const QByteArray plik = "; zapisane w Windows\r\n"
+                            "[main]\r\n"
+                            "wersja=2,0\r\n"
+                            "ILOSC = 1\r\n"
+                            "beep=-\r\n"
+                            "czysc=0\r\n"
+                            "[zadanie0]\r\n"
+                            "temat=\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF\r\n"
+                            "Temat=drugi\r\n"
+                            "  czas\t=  2009-03-30 08:15:00  \r\n"
+                            "tresc=\" \xBF\xF3\xB3w \"\r\n"
+                            "okresowosc=D1P4\r\n"
+                            "pokazane='True'\r\n"
+                            "[Zadanie1]\r\n"
+                            "Temat=Zadanie jeden\r\n"
+                            "Czas=30-03-2009 09:00:00\r\n"
+                            "Pokazane=0\r\n"
+                            "[ZADANIE0]\r\n"
+                            "Temat=ignored\r\n"
+                            "[Notatki]\r\n"
+                            "Ilosc=1\r\n"
+                            "Notatka0='\xA3\xF3" "d\x9F'\r\n"
+                            "; Notatka1=comment\r\n"
+                            "Notatka1=a;b=c\r\n"
+                            "[MAIN]\r\n"
+                            "Aktualizacja=0\r\n";
+    Zapisz(PlikDanych, plik);
+
+    WczytajDane();
+
+    QCOMPARE(int(Zadania.size()), 2);
+    QCOMPARE(Q(Zadania[0].Temat), QString("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"));
+    QCOMPARE(Zadania[0].Czas, Data(2009, 3, 30, 8, 15));
+    QCOMPARE(Q(Zadania[0].Tresc), QString(" żółw "));
+    QCOMPARE(Q(Zadania[0].Okresowosc), QString("D1P4"));
+    QVERIFY(Zadania[0].Pokazane);
+    QCOMPARE(Q(Zadania[1].Temat), QString("Zadanie jeden"));
+    QCOMPARE(Teksty(Notatki), QString("Łódź|a;b=c"));
+    QCOMPARE(Q(Beep), QString("-"));
+    QVERIFY(!Czysc);
+    QVERIFY(Aktualizacja); // only the first MAIN counts
+    QCOMPARE(konwerter, 0);
+}
+
+void TestPlikDanych::utf8ZBomIInneKonceLinii()
+{
+    // A byte-order mark; LF, CR and CR LF line ends mixed; no end on the last line.
+    Zapisz(PlikDanych, "\xEF\xBB\xBF[MAIN]\nIlosc=0\r[Zadanie0]\r\nTemat=żółw\nCzas=30-03-2009\rPokazane=0\n"
+                       "[Notatki]\nIlosc=0\nNotatka0=gęś");
+    WczytajDane();
+    QCOMPARE(Tematy(), QString("żółw"));
+    QCOMPARE(Zadania[0].Czas, Data(2009, 3, 30));
+    QCOMPARE(Teksty(Notatki), QString("gęś"));
+}
+
+void TestPlikDanych::nieudanyZapis_data()
+{
+    QTest::addColumn<bool>("folderJestPlikiem");
+    QTest::newRow("folder is a file") << true;
+    QTest::newRow("temporary name taken by a folder") << false;
+}
+
+void TestPlikDanych::nieudanyZapis()
+{
+    QFETCH(bool, folderJestPlikiem);
+    Zadania = {Zadanie{"stare", Data(2009, 3, 30), "", "", false}};
+    ZapiszDane();
+    const QByteArray stary = Czytaj(PlikDanych);
+    QVERIFY(!stary.isEmpty());
+
+    std::string cel = PlikDanych;
+    if (folderJestPlikiem) {
+        // Running as root, so permissions cannot force the failure.
+        cel = katalog->filePath("plik/dane.dat").toStdString();
+        Zapisz(katalog->filePath("plik").toStdString(), "x");
+        PlikDanych = cel;
+    } else {
+        QVERIFY(QDir().mkpath(Q(PlikDanych + ".tmp/zajete")));
+    }
+
+    Zadania = {Zadanie{"nowe", Data(2009, 3, 31), "", "", false}};
+    try {
+        ZapiszDane();
+        QFAIL("the save should have failed");
+    } catch (const BladProgramu& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), "Unable to write to " + Q(cel));
+    }
+    QCOMPARE(Czytaj(katalog->filePath("dane.dat").toStdString()), stary);
+}
+
+void TestPlikDanych::plikPrzenosny()
+{
+    const std::string przenosny = FolderProgramu + "/dane.dat";
+    Zapisz(przenosny, Main(0) + Sekcja(0, "przenosne", "30-03-2009"));
+    Zapisz(PlikDanych, Main(0) + Sekcja(0, "zwykle", "30-03-2009"));
+    const QByteArray zwykly = Czytaj(PlikDanych);
+
+    WczytajDane();
+
+    QCOMPARE(Tematy(), QString("przenosne"));
+    QCOMPARE(Q(PlikDanych), Q(przenosny));
+    Zadania[0].Temat = "zmienione";
+    ZapiszDane();
+    QVERIFY(Czytaj(przenosny).contains("Temat=zmienione\r\n"));
+    QCOMPARE(Czytaj(katalog->filePath("dane.dat").toStdString()), zwykly);
+}
+
+void TestPlikDanych::zapisWstrzymany()
+{
+    ZapisWstrzymany = true;
+    Zadania = {Zadanie{"a", Data(2009, 3, 30), "", "", false}};
+    ZapiszDane();
+    QVERIFY(!QFile::exists(Q(PlikDanych)));
+
+    Zapisz(PlikDanych, "stare");
+    ZapiszDane();
+    QCOMPARE(Czytaj(PlikDanych), QByteArray("stare"));
+}
+
+void TestPlikDanych::zadanieWEdycji_data()
+{
+    QTest::addColumn<double>("czas");
+    QTest::addColumn<QString>("kolejnosc");
+    QTest::addColumn<bool>("pustaLista");
+    const double dziesiata = Data(2009, 3, 30, 10);
+    QTest::newRow("before all") << Data(2009, 3, 30, 7) << "E|8|10a|10b|12" << false;
+    QTest::newRow("equal goes in front") << dziesiata << "8|E|10a|10b|12" << false;
+    QTest::newRow("half a millisecond later is equal")
+        << dziesiata + 0.5 / MsNaDobe << "8|E|10a|10b|12" << false;
+    QTest::newRow("between") << Data(2009, 3, 30, 11) << "8|10a|10b|E|12" << false;
+    QTest::newRow("after all") << Data(2009, 3, 31) << "8|10a|10b|12|E" << false;
+    QTest::newRow("only task") << dziesiata << "E" << true;
+}
+
+void TestPlikDanych::zadanieWEdycji()
+{
+    QFETCH(double, czas);
+    QFETCH(QString, kolejnosc);
+    QFETCH(bool, pustaLista);
+    if (!pustaLista) {
+        Zadania = {Zadanie{"8", Data(2009, 3, 30, 8), "", "", false},
+                   Zadanie{"10a", Data(2009, 3, 30, 10), "", "", false},
+                   Zadanie{"10b", Data(2009, 3, 30, 10), "", "", false},
+                   Zadanie{"12", Data(2009, 3, 30, 12), "", "", false}};
+    }
+    const Zadanie edytowane{"E", czas, "treść", "D1P0", false};
+    ZadanieWEdycji = &edytowane;
+    const auto przed = Zadania.size();
+
+    ZapiszDane();
+
+    QCOMPARE(Zadania.size(), przed);
+    ZadanieWEdycji = nullptr;
+    WczytajDane();
+    QCOMPARE(Tematy(), kolejnosc);
+    const int i = int(kolejnosc.split('|').indexOf("E"));
+    QCOMPARE(Q(Zadania[i].Tresc), QString("treść"));
+    QCOMPARE(Q(Zadania[i].Okresowosc), QString("D1P0"));
+}
+
+QTEST_GUILESS_MAIN(TestPlikDanych)
+#include "test_plikdanych.moc"
