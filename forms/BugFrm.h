@@ -1,0 +1,24 @@
+// A window with an in-memory log, reached only through a hidden button.
+#pragma once
+
+#include <QWidget>
+
+namespace Ui {
+class TBugForm;
+}
+
+class TBugForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TBugForm(QWidget* parent = nullptr);
+    ~TBugForm() override;
+
+    Ui::TBugForm* ui;
+
+    // Appends one line to the log; user-interface thread only.
+    Q_INVOKABLE void MSGX(const QString& tekst);
+    void Button1Click();
+};
+
+extern TBugForm* BugForm;

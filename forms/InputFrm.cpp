@@ -1,0 +1,467 @@
+// The task editor.
+#include "InputFrm.h"
+#include "ui_InputFrm.h"
+
+#include "Dialogi.h"
+#include "MainFrm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+
+TInputForm* InputForm = nullptr;
+bool TrybEdycji = false;
+Zadanie KopiaZadania;
+
+namespace {
+
+// Heights of the client area with the recurrence panel hidden and shown.
+constexpr int WysokoscZwinieta = 282;
+constexpr int WysokoscRozwinieta = 405;
+constexpr int Szerokosc = 518;
+
+// The quick list's rows and the rules they stand for.
+struct SzybkaRegula {
+    char rodzaj;
+    int ilosc;
+};
+constexpr SzybkaRegula SzybkieReguly[] = {{'D', 1}, {'D', 7}, {'M', 1}, {'M', 3}, {'M', 12}};
+
+bool JestEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int klawisz = static_cast<QKeyEvent*>(event)->key();
+    return klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter;
+}
+
+// A count the rules can hold: decimal digits only, at least 1.
+bool PoprawnaIlosc(const QString& tekst)
+{
+    if (tekst.isEmpty())
+        return false;
+    bool niezero = false;
+    for (const QChar c : tekst) {
+        if (c < u'0' || c > u'9')
+            return false;
+        if (c != u'0')
+            niezero = true;
+    }
+    return niezero;
+}
+
+}  // namespace
+
+TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::TInputForm)
+{
+    ui->setupUi(this);
+    // Left only through its two buttons: no close box, no system menu.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(Szerokosc, WysokoscZwinieta);
+
+    QPalette pasek = ui->Panel2->palette();
+    pasek.setColor(QPalette::Window, Qt::white);
+    ui->Panel2->setPalette(pasek);
+    QFont tytul = ui->Label6->font();
+    tytul.setPixelSize(19);
+    ui->Label6->setFont(tytul);
+    ui->IFZapiszZamknij->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui->IFOdrzuc->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    ui->IFData->setMinimumDate(QDate(1, 1, 1));
+    ui->IFData->setMaximumDate(QDate(9999, 12, 31));
+
+    // The up-down arrows of the count box.
+    UpDown1 = new QWidget(ui->IFOkrPanel);
+    UpDown1->setObjectName("UpDown1");
+    UpDown1->setGeometry(236, 36, 16, 21);
+    UpDown1->setFocusPolicy(Qt::TabFocus);
+    strzalkaWGore = new QToolButton(UpDown1);
+    strzalkaWGore->setArrowType(Qt::UpArrow);
+    strzalkaWGore->setGeometry(0, 0, 16, 10);
+    strzalkaWDol = new QToolButton(UpDown1);
+    strzalkaWDol->setArrowType(Qt::DownArrow);
+    strzalkaWDol->setGeometry(0, 10, 16, 11);
+    for (QToolButton* s : {strzalkaWGore, strzalkaWDol}) {
+        s->setFocusPolicy(Qt::NoFocus);
+        s->setAutoRepeat(true);
+    }
+    connect(strzalkaWGore, &QToolButton::clicked, this, [this] { KrokLicznika(1); });
+    connect(strzalkaWDol, &QToolButton::clicked, this, [this] { KrokLicznika(-1); });
+
+    for (QObject* o : {static_cast<QObject*>(ui->IFTemat), static_cast<QObject*>(ui->IFTresc),
+                       static_cast<QObject*>(ui->IFSpin), static_cast<QObject*>(UpDown1)})
+        o->installEventFilter(this);
+
+    connect(ui->IFCheckOkr, &QCheckBox::toggled, this, [this] { IFCheckOkrClick(); });
+    connect(ui->IFChoice1, &QRadioButton::toggled, this, [this](bool wl) { if (wl) IFChoice1Click(); });
+    connect(ui->IFChoice2, &QRadioButton::toggled, this, [this](bool wl) { if (wl) IFChoice2Click(); });
+    connect(ui->IFChoice3, &QRadioButton::toggled, this, [this](bool wl) { if (wl) IFChoice3Click(); });
+    connect(ui->IFZapiszZamknij, &QPushButton::clicked, this, [this] { IFZapiszZamknijClick(); });
+    connect(ui->IFOdrzuc, &QPushButton::clicked, this, [this] { IFOdrzucClick(); });
+
+    QList<QWidget*> kolejnosc = {ui->IFTemat, ui->IFData, ui->IFGodzina, ui->IFTresc, ui->IFCheckOkr,
+                                 ui->IFZapiszZamknij, ui->IFOdrzuc, ui->IFChoice3, ui->IFChoice1,
+                                 ui->IFChoice2, ui->IFComboBox, ui->IFSpin, UpDown1, ui->IFSpinCombo};
+    for (int i = 1; i <= 7; ++i)
+        kolejnosc << ui->Panel4->findChild<QCheckBox*>(QString("IFDay%1").arg(i));
+    for (int i = 1; i < kolejnosc.size(); ++i)
+        setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
+
+    // Ending the program while a task is under edit puts the task back first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (isVisible())
+            IFOdrzucClick();
+    });
+}
+
+TInputForm::~TInputForm()
+{
+    if (ZadanieWEdycji == &KopiaZadania)
+        ZadanieWEdycji = nullptr;
+    delete ui;
+}
+
+void TInputForm::UstawFormatyPol()
+{
+    const QString dzien = Formaty.dzienDwucyfrowy ? "dd" : "d";
+    const QString miesiac = Formaty.miesiacDwucyfrowy ? "MM" : "M";
+    const QString sep = QString::fromStdString(Formaty.separatorDaty);
+    QString data;
+    switch (Formaty.kolejnosc) {
+    case FormatyRegionalne::Kolejnosc::DMR:
+        data = dzien + sep + miesiac + sep + "yyyy";
+        break;
+    case FormatyRegionalne::Kolejnosc::MDR:
+        data = miesiac + sep + dzien + sep + "yyyy";
+        break;
+    case FormatyRegionalne::Kolejnosc::RMD:
+        data = "yyyy" + sep + miesiac + sep + dzien;
+        break;
+    }
+    const QString sepCzasu = QString::fromStdString(Formaty.separatorCzasu);
+    const QString czas = (Formaty.godzinaDwucyfrowa ? "HH" : "H") + sepCzasu + "mm" + sepCzasu + "ss";
+    ui->IFData->setDisplayFormat(data);
+    ui->IFGodzina->setDisplayFormat(czas);
+}
+
+void TInputForm::CzyszczenieFormy()
+{
+    TrybEdycji = false;
+    ui->Label6->setText("Nowe zadanie:");
+    ui->IFTemat->clear();
+    if (ui->IFCheckOkr->isChecked())
+        ui->IFCheckOkr->setChecked(false);
+    ui->IFComboBox->setCurrentIndex(0);
+
+    UstawFormatyPol();
+    const CzesciDaty teraz = Rozloz(Teraz());
+    ui->IFData->setDate(QDate(teraz.rok, teraz.miesiac, teraz.dzien));
+    // The next full minute strictly after now; the date stays as it is.
+    QTime godzina(teraz.godzina, teraz.minuta, teraz.sekunda, teraz.ms);
+    do
+        godzina = godzina.addSecs(1);
+    while (godzina.second() != 0);
+    ui->IFGodzina->setTime(godzina);
+
+    ui->IFSpin->setText("1");
+    pozycjaLicznika = 1;
+    ui->IFSpinCombo->setCurrentIndex(0);
+    for (QCheckBox* d : ui->Panel4->findChildren<QCheckBox*>())
+        d->setChecked(false);
+    ui->IFTresc->clear();
+
+    if (ui->IFChoice1->isChecked())
+        CzyscWybory(1);
+    else
+        ui->IFChoice1->setChecked(true);
+}
+
+void TInputForm::FormaEdytujZadanie(int indeks)
+{
+    if (indeks < 0 || static_cast<std::size_t>(indeks) >= Zadania.size())
+        throw BladProgramu("List index out of bounds (" + std::to_string(indeks) + ")");
+    CzyszczenieFormy();
+    TrybEdycji = true;
+    ui->Label6->setText("Edycja zadania:");
+    KopiaZadania = Zadania[indeks];
+    // From here the copy is written with the data file until the task is back.
+    ZadanieWEdycji = &KopiaZadania;
+
+    ui->IFTemat->setText(QString::fromStdString(KopiaZadania.Temat));
+    const CzesciDaty c = Rozloz(KopiaZadania.Czas);
+    ui->IFData->setDate(QDate(c.rok, c.miesiac, c.dzien));
+    ui->IFGodzina->setTime(QTime(c.godzina, c.minuta, c.sekunda, c.ms));
+    ui->IFTresc->setPlainText(QString::fromStdString(KopiaZadania.Tresc));
+
+    const QString regula = QString::fromStdString(KopiaZadania.Okresowosc);
+    if (regula.isEmpty())
+        return;
+    ui->IFCheckOkr->setChecked(true);
+
+    const QChar rodzaj = regula.at(0);
+    const qsizetype p = regula.indexOf(u'P', 1);
+    const QString liczba = regula.mid(1, p < 0 ? -1 : p - 1);
+    if (rodzaj == u'D' || rodzaj == u'M') {
+        bool ok = false;
+        const int n = liczba.toInt(&ok);
+        for (int i = 0; ok && i < int(std::size(SzybkieReguly)); ++i) {
+            if (SzybkieReguly[i].rodzaj == rodzaj.toLatin1() && SzybkieReguly[i].ilosc == n) {
+                ui->IFComboBox->setCurrentIndex(i);
+                return;
+            }
+        }
+        ui->IFChoice2->setChecked(true);
+        ui->IFSpin->setText(liczba);
+        ui->IFSpinCombo->setCurrentIndex(rodzaj == u'D' ? 0 : 1);
+    } else if (rodzaj == u'E') {
+        ui->IFChoice3->setChecked(true);
+        const QList<QCheckBox*> dni = ui->Panel4->findChildren<QCheckBox*>();
+        for (const QChar c : liczba) {
+            const QString nazwa = QStringLiteral("IfDay") + c;
+            for (QCheckBox* d : dni)
+                if (d->objectName().compare(nazwa, Qt::CaseInsensitive) == 0)
+                    d->setChecked(true);
+        }
+    }
+    // Any other kind letter cannot come from this dialog: the box stays
+    // ticked on the quick choice's default.
+}
+
+void TInputForm::CzyscWybory(int wybor)
+{
+    if (wybor != 1) {
+        ui->IFComboBox->setCurrentIndex(0);
+        ui->IFComboBox->setEnabled(false);
+    }
+    if (wybor != 2) {
+        ui->IFSpin->setText("1");
+        pozycjaLicznika = 1;
+        ui->IFSpinCombo->setCurrentIndex(0);
+        ui->IFSpin->setEnabled(false);
+        UpDown1->setEnabled(false);
+        ui->IFSpinCombo->setEnabled(false);
+    }
+    if (wybor != 3) {
+        for (QCheckBox* d : ui->Panel4->findChildren<QCheckBox*>()) {
+            d->setChecked(false);
+            d->setEnabled(false);
+        }
+    }
+    switch (wybor) {
+    case 1:
+        ui->IFComboBox->setEnabled(true);
+        break;
+    case 2:
+        ui->IFSpin->setEnabled(true);
+        UpDown1->setEnabled(true);
+        ui->IFSpinCombo->setEnabled(true);
+        break;
+    case 3:
+        for (QCheckBox* d : ui->Panel4->findChildren<QCheckBox*>())
+            d->setEnabled(true);
+        break;
+    }
+}
+
+void TInputForm::FormActivate()
+{
+    ui->IFTemat->setFocus();
+}
+
+void TInputForm::IFCheckOkrClick()
+{
+    const bool rozwiniety = ui->IFCheckOkr->isChecked();
+    ui->Bevel2->move(ui->Bevel2->x(), rozwiniety ? 238 : 118);
+    ui->IFTresc->move(ui->IFTresc->x(), rozwiniety ? 260 : 140);
+    setFixedSize(Szerokosc, rozwiniety ? WysokoscRozwinieta : WysokoscZwinieta);
+    ui->IFOkrPanel->setVisible(rozwiniety);
+}
+
+void TInputForm::IFChoice1Click()
+{
+    CzyscWybory(1);
+}
+
+void TInputForm::IFChoice2Click()
+{
+    CzyscWybory(2);
+}
+
+void TInputForm::IFChoice3Click()
+{
+    CzyscWybory(3);
+}
+
+bool TInputForm::BudujRegule(std::string& regula) const
+{
+    regula.clear();
+    if (!ui->IFCheckOkr->isChecked())
+        return true;
+    if (ui->IFChoice3->isChecked()) {
+        for (int i = 1; i <= 7; ++i) {
+            const auto* d = findChild<QCheckBox*>(QString("IFDay%1").arg(i));
+            if (d && d->isChecked())
+                regula += char('0' + i);
+        }
+        if (regula.empty())
+            return false;
+        regula.insert(0, "E");
+    } else if (ui->IFChoice2->isChecked()) {
+        // A count the rules cannot hold never reaches a rule.
+        if (!PoprawnaIlosc(ui->IFSpin->text()))
+            return false;
+        regula = (ui->IFSpinCombo->currentIndex() == 1 ? "M" : "D") + ui->IFSpin->text().toStdString();
+    } else {
+        const int i = std::clamp(ui->IFComboBox->currentIndex(), 0, int(std::size(SzybkieReguly)) - 1);
+        regula = SzybkieReguly[i].rodzaj + std::to_string(SzybkieReguly[i].ilosc);
+    }
+    return true;
+}
+
+TDateTime TInputForm::PodajTermin() const
+{
+    const QDate d = ui->IFData->date();
+    const QTime t = ui->IFGodzina->time();
+    CzesciDaty c;
+    c.rok = d.year();
+    c.miesiac = d.month();
+    c.dzien = d.day();
+    c.godzina = t.hour();
+    c.minuta = t.minute();
+    c.sekunda = t.second();
+    c.ms = 0;
+    return Zloz(c);
+}
+
+void TInputForm::Zamknij()
+{
+    hide();
+    if (MainForm)
+        MainForm->setEnabled(true);
+}
+
+void TInputForm::IFZapiszZamknijClick()
+{
+    bool wstawione = false;
+    try {
+        if (ui->IFTemat->text().isEmpty())
+            return;
+        std::string regula;
+        if (!BudujRegule(regula))
+            return;
+        if (!regula.empty()) {
+            const int licznik = TrybEdycji ? PodajLicznik(KopiaZadania.Okresowosc) : 0;
+            regula += "P" + std::to_string(licznik);
+            if (!RegulaPoprawna(regula))
+                return;
+        }
+
+        TDateTime termin = PodajTermin();
+        if (!regula.empty() && regula[0] == 'E') {
+            const std::string dni = regula.substr(1, regula.find('P') - 1);
+            for (int i = 0; i < 7 && dni.find(char('0' + DzienTygodnia(termin))) == std::string::npos; ++i)
+                termin = DodajDni(termin, 1);
+        }
+
+        DodajZadanie(ui->IFTemat->text().toStdString(), termin, ui->IFTresc->toPlainText().toStdString(),
+                     regula, false);
+        wstawione = true;
+        if (ZadanieWEdycji == &KopiaZadania)
+            ZadanieWEdycji = nullptr;
+        ZbierzOczekujace();
+        if (MainForm) {
+            MainForm->WyswietlDane();
+            MainForm->ZaznaczPoEdycji();
+        }
+        ZapiszDane();
+        Zamknij();
+    } catch (const std::exception& e) {
+        // Once the task is in the list the dialog must not stay open: a
+        // second save or a discard would insert it again.
+        if (wstawione)
+            Zamknij();
+        Dialogi::Blad(this, e);
+    }
+}
+
+void TInputForm::IFOdrzucClick()
+{
+    try {
+        if (TrybEdycji && ZadanieWEdycji == &KopiaZadania) {
+            DodajZadanie(KopiaZadania.Temat, KopiaZadania.Czas, KopiaZadania.Tresc, KopiaZadania.Okresowosc,
+                         KopiaZadania.Pokazane);
+            ZadanieWEdycji = nullptr;
+            ZbierzOczekujace();
+            if (MainForm) {
+                MainForm->WyswietlDane();
+                MainForm->ZaznaczPoEdycji();
+            }
+            Zamknij();
+            ZapiszDane();
+        } else {
+            Zamknij();
+        }
+    } catch (const std::exception& e) {
+        Zamknij();
+        Dialogi::Blad(this, e);
+    }
+}
+
+void TInputForm::KrokLicznika(int krok)
+{
+    bool ok = false;
+    const int wpisana = ui->IFSpin->text().toInt(&ok);
+    if (ok)
+        pozycjaLicznika = std::clamp(wpisana, 1, 100);
+    pozycjaLicznika = std::clamp(pozycjaLicznika + krok, 1, 100);
+    ui->IFSpin->setText(QString::number(pozycjaLicznika));
+}
+
+bool TInputForm::eventFilter(QObject* obj, QEvent* event)
+{
+    if (obj == ui->IFTemat && JestEnter(event)) {
+        IFZapiszZamknijClick();
+        return true;
+    }
+    if (obj == ui->IFTresc && JestEnter(event))
+        return true;
+    if ((obj == ui->IFSpin || obj == UpDown1) && event->type() == QEvent::KeyPress) {
+        const int klawisz = static_cast<QKeyEvent*>(event)->key();
+        if (klawisz == Qt::Key_Up || klawisz == Qt::Key_Down) {
+            KrokLicznika(klawisz == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, event);
+}
+
+void TInputForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QWidget::changeEvent(event);
+}
+
+void TInputForm::closeEvent(QCloseEvent* event)
+{
+    // A close by the window system (a close shortcut, the window manager,
+    // the session ending) acts as "Odrzuć".
+    if (isVisible())
+        IFOdrzucClick();
+    event->accept();
+}
+
+void TInputForm::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        if (QScreen* ekran = screen())
+            move(ekran->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,72 @@
+// The task editor: creates a new task, or edits one that the main window
+// has taken out of the task list for the time of the edit.
+#pragma once
+
+#include "EngineUnit.h"
+
+#include <QWidget>
+
+class QCloseEvent;
+class QEvent;
+class QShowEvent;
+class QToolButton;
+
+namespace Ui {
+class TInputForm;
+}
+
+// True while the dialog edits an existing task, false for a new one; kept
+// after the dialog closes until the next opening sets it again.
+extern bool TrybEdycji;
+// The task under edit as it stood when editing began. While the dialog is
+// open for editing it is the task's only copy (ZadanieWEdycji points at it).
+extern Zadanie KopiaZadania;
+
+class TInputForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TInputForm(QWidget* parent = nullptr);
+    ~TInputForm() override;
+
+    Ui::TInputForm* ui;
+    // The count box's up-down arrows (range 1 to 100).
+    QWidget* UpDown1;
+
+    void CzyszczenieFormy();
+    void FormaEdytujZadanie(int indeks);
+    void CzyscWybory(int wybor);
+
+    // Handlers.
+    void FormActivate();
+    void IFCheckOkrClick();
+    void IFChoice1Click();
+    void IFChoice2Click();
+    void IFChoice3Click();
+    void IFZapiszZamknijClick();
+    void IFOdrzucClick();
+
+    // The rule string the dialog's recurrence choices give, without the
+    // occurrence counter; empty when the recurrence box is clear. False
+    // when the choices cannot make a rule (no day ticked, a bad count).
+    bool BudujRegule(std::string& regula) const;
+    // The due moment of the two pickers, seconds kept, fractions cut.
+    TDateTime PodajTermin() const;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void UstawFormatyPol();
+    void KrokLicznika(int krok);
+    void Zamknij();
+
+    QToolButton* strzalkaWGore;
+    QToolButton* strzalkaWDol;
+    int pozycjaLicznika = 1;
+};
+
+extern TInputForm* InputForm;

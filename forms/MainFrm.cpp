@@ -1,0 +1,698 @@
+#include "MainFrm.h"
+
+#include "BugFrm.h"
+#include "Dialogi.h"
+#include "InputFrm.h"
+#include "OptionsFrm.h"
+#include "Platforma.h"
+#include "PrzypomnienieFrm.h"
+#include "SprawdzNowaWersja.h"
+#include "ui_MainFrm.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+TMainForm* MainForm = nullptr;
+
+std::array<QStringList, 3> IndeksyZakladek;
+QStringList& IndeksyPrzyszlych = IndeksyZakladek[0];
+QStringList& IndeksyOkresowych = IndeksyZakladek[1];
+QStringList& IndeksyArchiwalnych = IndeksyZakladek[2];
+QStringList IndeksyDzisiejszych;
+QList<QLabel*> EtykietyGodzin;
+QList<QLabel*> EtykietyTematow;
+std::array<QString, 8> NazwyDni;
+TDateTime OstatniDzien = 0;
+
+const QColor KolorSzaregoTekstu(128, 128, 128);
+
+namespace {
+
+// The grids' content. Rows keep a copy of what they show, so a grid still
+// shows the old state while a task is out of the list for editing; the texts
+// are made only for the rows on screen, which keeps a rebuild quick.
+class TModelSiatki : public QAbstractTableModel {
+public:
+    struct Wiersz {
+        TDateTime Czas;
+        std::string Temat;
+        std::string Okresowosc;
+    };
+
+    TModelSiatki(int kolumny, QObject* rodzic) : QAbstractTableModel(rodzic), kolumny(kolumny) {}
+
+    void UstawZadania(std::vector<Wiersz> w)
+    {
+        beginResetModel();
+        zadania = std::move(w);
+        notatki.clear();
+        liczba = int(zadania.size());
+        endResetModel();
+    }
+
+    void UstawNotatki(QStringList n)
+    {
+        beginResetModel();
+        zadania.clear();
+        notatki = std::move(n);
+        liczba = int(notatki.size());
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& rodzic = QModelIndex()) const override
+    {
+        // A string grid never has fewer than one row.
+        return rodzic.isValid() ? 0 : std::max(1, liczba);
+    }
+
+    int columnCount(const QModelIndex& rodzic = QModelIndex()) const override
+    {
+        return rodzic.isValid() ? 0 : kolumny;
+    }
+
+    QVariant data(const QModelIndex& i, int rola) const override
+    {
+        if (rola != Qt::DisplayRole || !i.isValid())
+            return QVariant();
+        if (i.row() >= liczba)
+            return QString();
+        if (!notatki.isEmpty())
+            return i.column() == 0 ? QLatin1Char(' ') + notatki[i.row()] : QString();
+        const Wiersz& w = zadania[size_t(i.row())];
+        switch (i.column()) {
+        case 0:
+            return QStringLiteral("  ") + QString::fromStdString(FormatujDomyslnie(w.Czas));
+        case 1:
+            return QLatin1Char(' ') + QString::fromStdString(w.Temat);
+        case 2:
+            try {
+                return QLatin1Char(' ') + QString::fromStdString(OpisReguly(w.Okresowosc));
+            } catch (const std::exception&) {
+                return QString();
+            }
+        }
+        return QString();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    int kolumny;
+    int liczba = 0;
+    std::vector<Wiersz> zadania;
+    QStringList notatki;
+};
+
+TModelSiatki* Model(QTableView* siatka)
+{
+    return static_cast<TModelSiatki*>(siatka->model());
+}
+
+// First row selected and scrolled into view, as after a string grid shrank.
+void NaPoczatek(QTableView* siatka)
+{
+    siatka->setCurrentIndex(siatka->model()->index(0, 0));
+    siatka->scrollToTop();
+    siatka->horizontalScrollBar()->setValue(0);
+}
+
+void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic)
+{
+    siatka->setModel(new TModelSiatki(kolumny, rodzic));
+    siatka->horizontalHeader()->setMinimumSectionSize(0);
+    siatka->horizontalHeader()->setStretchLastSection(false);
+    siatka->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    siatka->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    siatka->verticalHeader()->setMinimumSectionSize(18);
+    siatka->verticalHeader()->setDefaultSectionSize(18);
+    siatka->setTabKeyNavigation(false);
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
+{
+    ui->setupUi(this);
+    // A fixed frame with only the close box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(727, 553);
+    setWindowIcon(QIcon(QStringLiteral(":/kalmiro.svg")));
+    // Disabled while the editor is open, the window keeps its look; only
+    // input is refused.
+    {
+        QPalette p = palette();
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto rola = QPalette::ColorRole(r);
+            p.setColor(QPalette::Disabled, rola, p.color(QPalette::Active, rola));
+        }
+        setPalette(p);
+    }
+
+    // Fonts set in the layout keep their size relation to the base font.
+    const double skala = SkalaCzcionki();
+    if (skala != 1.0) {
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (w->font().resolveMask() & QFont::SizeResolved) {
+                QFont f = w->font();
+                f.setPointSizeF(f.pointSizeF() * skala);
+                w->setFont(f);
+            }
+        }
+    }
+    // Labels that size themselves to their text.
+    for (QLabel* l : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6,
+                      ui->Label7, ui->Label8, ui->Label9, ui->Label10, ui->Label12, ui->MFBrakZadan})
+        l->adjustSize();
+
+    // The today rows are made in the list's own font, Tahoma 10 pt, black.
+    {
+        QWidget* pudelko = ui->ScrollBox->widget();
+        QFont f = pudelko->font();
+        f.setPointSizeF(10 * skala);
+        pudelko->setFont(f);
+        QPalette p = pudelko->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        pudelko->setPalette(p);
+    }
+
+    ui->SpeedButton3->setIcon(QIcon(QStringLiteral(":/dodaj.svg")));
+    ui->SpeedButton4->setIcon(QIcon(QStringLiteral(":/usun.svg")));
+    ui->SpeedButton5->setIcon(QIcon(QStringLiteral(":/edytuj.svg")));
+    ui->SpeedButton6->setIcon(QIcon(QStringLiteral(":/opcje.svg")));
+
+    // Polish like the rest of the window, whatever the user's locale.
+    ui->MonthCalendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+
+    UstawSiatke(ui->MFTWszystkie, 2, this);
+    UstawSiatke(ui->MFTOkresowe, 3, this);
+    UstawSiatke(ui->MFTArchiwum, 2, this);
+    UstawSiatke(ui->MFTNotatki, 1, this);
+    ui->MFTNotatki->setColumnWidth(0, 600);
+
+    // Every handler ends its event at a failure, which is shown; the program goes on.
+    auto bezpiecznie = [this](void (TMainForm::*h)()) {
+        return [this, h] {
+            try {
+                (this->*h)();
+            } catch (const std::exception& e) {
+                Dialogi::Blad(this, e);
+            }
+        };
+    };
+    connect(ui->MFSpeed1, &QToolButton::clicked, this, bezpiecznie(&TMainForm::MFSpeed1Click));
+    connect(ui->MFSpeed2, &QToolButton::clicked, this, bezpiecznie(&TMainForm::MFSpeed2Click));
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton3Click));
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton4Click));
+    connect(ui->SpeedButton5, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton5Click));
+    connect(ui->SpeedButton6, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton6Click));
+    connect(ui->SpeedButton7, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton7Click));
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton1Click));
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton2Click));
+    connect(ui->BitBtn1, &QPushButton::clicked, this, bezpiecznie(&TMainForm::BitBtn1Click));
+    connect(ui->Button1, &QPushButton::clicked, this, bezpiecznie(&TMainForm::Button1Click));
+    // A grid's double-click anywhere in it, also below its last row; the
+    // notes grid shares the first grid's handler.
+    for (QTableView* g : {ui->MFTWszystkie, ui->MFTOkresowe, ui->MFTArchiwum, ui->MFTNotatki})
+        g->viewport()->installEventFilter(this);
+    ui->Label13->installEventFilter(this);
+
+    MainTimer = new QTimer(this);
+    MainTimer->setObjectName(QStringLiteral("MainTimer"));
+    MainTimer->setInterval(1000);
+    connect(MainTimer, &QTimer::timeout, this, bezpiecznie(&TMainForm::MainTimerTimer));
+    MFSekundnik = new QTimer(this);
+    MFSekundnik->setObjectName(QStringLiteral("MFSekundnik"));
+    MFSekundnik->setInterval(1000);
+    connect(MFSekundnik, &QTimer::timeout, this, bezpiecznie(&TMainForm::MFSekundnikTimer));
+    MFSekundnik->start();
+
+    TrayMenu = new QMenu(this);
+    TrayMenu->setObjectName(QStringLiteral("TrayMenu"));
+    QAction* a = TrayMenu->addAction(QStringLiteral("Otwórz okno"));
+    a->setObjectName(QStringLiteral("Otwrzokno1"));
+    connect(a, &QAction::triggered, this, bezpiecznie(&TMainForm::Otwrzokno1Click));
+    TrayMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    a = TrayMenu->addAction(QStringLiteral("Zamknij"));
+    a->setObjectName(QStringLiteral("Zamknij1"));
+    connect(a, &QAction::triggered, this, bezpiecznie(&TMainForm::Zamknij1Click));
+
+    TrayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/kalmiro.svg")), this);
+    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon->setToolTip(QStringLiteral("Kalmiro 2.0"));
+    TrayIcon->setContextMenu(TrayMenu);
+    connect(TrayIcon, &QSystemTrayIcon::activated, this,
+            [this, h = bezpiecznie(&TMainForm::TrayIconDblClick)](QSystemTrayIcon::ActivationReason p) {
+                if (p == QSystemTrayIcon::DoubleClick)
+                    h();
+            });
+    // The offscreen platform never has a tray; elsewhere Qt waits for one.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        TrayIcon->show();
+
+    // Centred on the screen.
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    MainForm = this;
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+    EtykietyGodzin.clear();
+    EtykietyTematow.clear();
+    delete ui;
+}
+
+void TMainForm::FormCreate()
+{
+    try {
+        const std::string folder = PodajFolderSpecjalny(CSIDL_APPDATA) + "/Kalmiro";
+        PlikDanych = folder + "/dane.dat";
+        // The data home may be missing on a fresh account, so the whole path.
+        QDir().mkpath(QString::fromStdString(folder));
+
+        for (QStringList& l : IndeksyZakladek)
+            l.clear();
+        IndeksyDzisiejszych.clear();
+        Notatki.clear();
+        Oczekujace.clear();
+        EtykietyTematow.clear();
+        EtykietyGodzin.clear();
+
+        OstatniDzien = Teraz();
+
+        ui->MFTWszystkie->setColumnWidth(0, 120);
+        ui->MFTWszystkie->setColumnWidth(1, 460);
+        ui->MFTArchiwum->setColumnWidth(0, 120);
+        ui->MFTArchiwum->setColumnWidth(1, 460);
+        ui->MFTOkresowe->setColumnWidth(0, 176);
+        ui->MFTOkresowe->setColumnWidth(1, 245);
+        ui->MFTOkresowe->setColumnWidth(2, 215);
+
+        NazwyDni = {QString(), QStringLiteral("Poniedziałek"), QStringLiteral("Wtorek"),
+                    QStringLiteral("Środa"), QStringLiteral("Czwartek"), QStringLiteral("Piątek"),
+                    QStringLiteral("Sobota"), QStringLiteral("Niedziela")};
+
+        // A file that fails part-way has been kept aside under another name:
+        // say so, and go on with what was read so reminders still run.
+        try {
+            WczytajDane();
+        } catch (const std::exception& e) {
+            Dialogi::Blad(this, e);
+        }
+
+        if (Czysc)
+            CzyscArchiwum(true);
+        ZbierzOczekujace();
+        WyswietlDane();
+        MainTimer->start();
+        MFSekundnikTimer();
+        if (Aktualizacja)
+            UruchomSprawdzanieWersji();
+    } catch (const std::exception& e) {
+        Dialogi::Blad(this, e);
+    }
+}
+
+void TMainForm::WyswietlDane()
+{
+    std::vector<TModelSiatki::Wiersz> wiersze[3];
+    for (QStringList& l : IndeksyZakladek)
+        l.clear();
+    IndeksyDzisiejszych.clear();
+
+    const int n = int(Zadania.size());
+    for (int k = 0; k < n; ++k) {
+        const Zadanie& z = Zadania[size_t(k)];
+        const QString ks = QString::number(k);
+        // A recurring task stays on today's list through its previous
+        // occurrence once its reminder of today has moved it on.
+        if (JestDzisiaj(z.Czas) ||
+            (!z.Okresowosc.empty() && PodajLicznik(z.Okresowosc) > 0 &&
+             JestDzisiaj(PoprzedniaData(k))))
+            IndeksyDzisiejszych.append(ks);
+
+        int t;
+        if (!z.Okresowosc.empty())
+            t = 1;
+        else if (PorownajMs(z.Czas, Teraz()) > 0)
+            t = 0;
+        else
+            t = 2;
+        IndeksyZakladek[size_t(t)].append(ks);
+        wiersze[t].push_back({z.Czas, z.Temat, z.Okresowosc});
+    }
+
+    SortujBiezace();
+
+    QTableView* siatki[3] = {ui->MFTWszystkie, ui->MFTOkresowe, ui->MFTArchiwum};
+    for (int t = 0; t < 3; ++t) {
+        Model(siatki[t])->UstawZadania(std::move(wiersze[t]));
+        NaPoczatek(siatki[t]);
+    }
+
+    // The old rows go first. They may be the sender of the event being
+    // handled, so they are freed only once control is back in the loop;
+    // until then they are hidden and nameless.
+    // The rows are made with the list hidden: they come up with it in one
+    // go, where showing each by itself would ask the window system where
+    // the mouse is, every time.
+    QWidget* pudelko = ui->ScrollBox->widget();
+    const bool widoczne = !pudelko->isHidden();
+    pudelko->hide();
+    struct Pokaz {
+        QWidget* w;
+        bool widoczne;
+        ~Pokaz() { w->setVisible(widoczne); }
+    } pokaz{pudelko, widoczne};
+    for (int r = 0; r < EtykietyGodzin.size(); ++r) {
+        for (QLabel* l : {EtykietyGodzin[r], EtykietyTematow[r]}) {
+            l->hide();
+            l->removeEventFilter(this);
+            l->setObjectName(QString());
+            l->deleteLater();
+        }
+    }
+    EtykietyGodzin.clear();
+    EtykietyTematow.clear();
+
+    // The rows take the list's 10 pt font and black text from the list itself.
+    QPalette szary = pudelko->palette();
+    szary.setColor(QPalette::WindowText, KolorSzaregoTekstu);
+
+    int dol = 0;
+    for (int r = 0; r < IndeksyDzisiejszych.size(); ++r) {
+        const int k = IndeksyDzisiejszych[r].toInt();
+        const Zadanie& z = Zadania[size_t(k)];
+        const bool przyszle = PorownajGodziny(z.Czas, Teraz()) > 0;
+        QString temat = QString::fromStdString(z.Temat);
+        if (!z.Okresowosc.empty())
+            temat += QStringLiteral(" (") + QString::fromStdString(OpisOkresowosci(k)) +
+                     QLatin1Char(')');
+        const QString teksty[2] = {QString::fromStdString(FormatujGodzinyMinuty(z.Czas)), temat};
+        const QString nazwy[2] = {QStringLiteral("LDGodzina"), QStringLiteral("LDTemat")};
+        const int lewo[2] = {39, 79};
+        for (int i = 0; i < 2; ++i) {
+            auto* l = new QLabel(pudelko);
+            l->setObjectName(nazwy[i] + QString::number(r));
+            l->setTextFormat(Qt::PlainText);
+            l->setText(teksty[i]);
+            if (!przyszle)
+                l->setPalette(szary);
+            l->setCursor(Qt::PointingHandCursor);
+            l->move(lewo[i], 62 + 23 * r);
+            l->resize(l->sizeHint());
+            l->installEventFilter(this);
+            dol = std::max(dol, l->geometry().bottom() + 1);
+            (i == 0 ? EtykietyGodzin : EtykietyTematow).append(l);
+        }
+    }
+    // The list scrolls when the rows reach below it.
+    pudelko->setMinimumHeight(dol);
+
+    ui->MFBrakZadan->setVisible(IndeksyDzisiejszych.isEmpty());
+
+    QStringList notatki;
+    notatki.reserve(qsizetype(Notatki.size()));
+    for (const std::string& s : Notatki)
+        notatki.append(QString::fromStdString(s));
+    Model(ui->MFTNotatki)->UstawNotatki(std::move(notatki));
+    NaPoczatek(ui->MFTNotatki);
+}
+
+void TMainForm::Podkresl(QObject* Sender)
+{
+    const int r = PodajNumerD(Sender->objectName());
+    for (QLabel* l : {EtykietyGodzin.value(r), EtykietyTematow.value(r)}) {
+        if (!l)
+            continue;
+        QFont f = l->font();
+        f.setBold(false);
+        f.setItalic(false);
+        f.setStrikeOut(false);
+        f.setUnderline(true);
+        l->setFont(f);
+    }
+}
+
+void TMainForm::Odkresl(QObject* Sender)
+{
+    const int r = PodajNumerD(Sender->objectName());
+    for (QLabel* l : {EtykietyGodzin.value(r), EtykietyTematow.value(r)}) {
+        if (!l)
+            continue;
+        QFont f = l->font();
+        f.setBold(false);
+        f.setItalic(false);
+        f.setStrikeOut(false);
+        f.setUnderline(false);
+        l->setFont(f);
+    }
+}
+
+int TMainForm::PodajNumerD(const QString& nazwa)
+{
+    QString s;
+    if (nazwa.size() > 2 && nazwa[2] == QLatin1Char('G'))
+        s += nazwa.mid(9);
+    if (nazwa.size() > 2 && nazwa[2] == QLatin1Char('T'))
+        s += nazwa.mid(7);
+    return s.toInt();
+}
+
+void TMainForm::ZaznaczPoEdycji()
+{
+    QTableView* siatki[3] = {ui->MFTWszystkie, ui->MFTOkresowe, ui->MFTArchiwum};
+    const QString szukany = QString::number(OstatniIndeks);
+    for (int t = 0; t < 3; ++t) {
+        const int r = int(IndeksyZakladek[size_t(t)].indexOf(szukany));
+        if (r < 0)
+            continue;
+        ui->MFPageControl->setCurrentIndex(t);
+        const QModelIndex i = siatki[t]->model()->index(r, 0);
+        siatki[t]->setCurrentIndex(i);
+        siatki[t]->scrollTo(i);
+    }
+}
+
+void TMainForm::SortujBiezace()
+{
+    // By time of day only, equal times keeping their date order.
+    std::vector<std::pair<TDateTime, QString>> w;
+    w.reserve(size_t(IndeksyDzisiejszych.size()));
+    for (const QString& k : IndeksyDzisiejszych)
+        w.emplace_back(Zadania[size_t(k.toInt())].Czas, k);
+    std::stable_sort(w.begin(), w.end(), [](const auto& a, const auto& b) {
+        return PorownajGodziny(a.first, b.first) < 0;
+    });
+    for (size_t i = 0; i < w.size(); ++i)
+        IndeksyDzisiejszych[qsizetype(i)] = w[i].second;
+}
+
+void TMainForm::FormClose(QCloseEvent* Action)
+{
+    Action->ignore();
+    // Without a tray a hidden window could never be brought back.
+    if (ZasobnikDostepny())
+        hide();
+    else
+        showMinimized();
+}
+
+void UtworzOkna()
+{
+    MainForm = new TMainForm;
+    InputForm = new TInputForm;
+    PrzypomnienieForm = new TPrzypomnienieForm;
+    BugForm = new TBugForm;
+    OptionsForm = new TOptionsForm;
+}
+
+void ZwolnijOkna()
+{
+    delete OptionsForm;
+    OptionsForm = nullptr;
+    delete BugForm;
+    BugForm = nullptr;
+    delete PrzypomnienieForm;
+    PrzypomnienieForm = nullptr;
+    delete InputForm;
+    InputForm = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+}
+
+void PokazNaStarcie(bool ukryty)
+{
+    if (!ukryty)
+        MainForm->show();
+    else if (!ZasobnikDostepny())
+        MainForm->showMinimized();
+}
+
+void TMainForm::MFSpeed1Click()
+{
+    ui->MFPanelBiezace->show();
+    ui->MFPanelZarzadzanie->hide();
+    UstawPrzyciskWidoku(ui->MFSpeed1, true);
+    UstawPrzyciskWidoku(ui->MFSpeed2, false);
+}
+
+void TMainForm::MFSpeed2Click()
+{
+    ui->MFPanelZarzadzanie->show();
+    ui->MFPanelBiezace->hide();
+    UstawPrzyciskWidoku(ui->MFSpeed2, true);
+    UstawPrzyciskWidoku(ui->MFSpeed1, false);
+    ui->MFPageControl->setCurrentIndex(0);
+}
+
+void TMainForm::UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny)
+{
+    przycisk->setAutoRaise(!aktywny);
+    QPalette p = przycisk->palette();
+    for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(g, QPalette::ButtonText, aktywny ? Qt::black : Qt::white);
+    przycisk->setPalette(p);
+}
+
+void TMainForm::BitBtn1Click()
+{
+    if (IndeksyArchiwalnych.isEmpty())
+        return;
+    if (!Dialogi::Pytanie(this, QStringLiteral("Czy na pewno chcesz usunąć wszystkie zadania z archiwum?")))
+        return;
+    CzyscArchiwum(false);
+    ZbierzOczekujace();
+    WyswietlDane();
+}
+
+void TMainForm::MFSekundnikTimer()
+{
+    ui->MFT1->setText(QString::fromStdString(FormatujDlugiCzas(Teraz())));
+    ui->MFT2->setText(QString::fromStdString(FormatujKrotkaDate(Teraz())));
+    ui->MFT3->setText(NazwyDni[size_t(DzienTygodnia(Teraz()))]);
+    ui->Label11->setText(NazwyDni[size_t(DzienTygodnia(Teraz()))] + QStringLiteral(", ") +
+                         QString::fromStdString(FormatujDlugaDate(Teraz())));
+    if (!JestDzisiaj(OstatniDzien)) {
+        OstatniDzien = Teraz();
+        ZbierzOczekujace();
+        WyswietlDane();
+    }
+}
+
+void TMainForm::TrayIconDblClick()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::Zamknij1Click()
+{
+    ZapiszDane();
+    // Not quit(): that first asks the windows to close, and this one refuses.
+    QCoreApplication::exit(0);
+}
+
+void TMainForm::Otwrzokno1Click()
+{
+    TrayIconDblClick();
+}
+
+void TMainForm::Button1Click()
+{
+    BugForm->show();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    FormClose(event);
+}
+
+bool TMainForm::eventFilter(QObject* obj, QEvent* event)
+{
+    auto bezpiecznie = [this](auto&& h) {
+        try {
+            h();
+        } catch (const std::exception& e) {
+            Dialogi::Blad(this, e);
+        }
+    };
+    const QEvent::Type typ = event->type();
+
+    if (obj == ui->Label13) {
+        if (typ == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            ui->Label13->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            bezpiecznie([this] { Label13Click(); });
+            return true;
+        }
+        // Sized to its text, its right edge staying where it was laid out.
+        if (typ == QEvent::Show) {
+            const int prawa = ui->Label13->geometry().right();
+            const QSize s = ui->Label13->sizeHint();
+            ui->Label13->setGeometry(prawa + 1 - s.width(), ui->Label13->y(), s.width(), s.height());
+        }
+        return false;
+    }
+
+    if (typ == QEvent::MouseButtonDblClick) {
+        if (obj == ui->MFTWszystkie->viewport() || obj == ui->MFTNotatki->viewport())
+            bezpiecznie([this] { MFTWszystkieDblClick(); });
+        else if (obj == ui->MFTOkresowe->viewport())
+            bezpiecznie([this] { MFTOkresoweDblClick(); });
+        else if (obj == ui->MFTArchiwum->viewport())
+            bezpiecznie([this] { MFTArchiwumDblClick(); });
+        return false;
+    }
+
+    if (typ != QEvent::Enter && typ != QEvent::Leave && typ != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(obj, event);
+    auto* l = qobject_cast<QLabel*>(obj);
+    if (l && (EtykietyGodzin.contains(l) || EtykietyTematow.contains(l))) {
+        switch (typ) {
+        case QEvent::Enter:
+            bezpiecznie([this, l] { Podkresl(l); });
+            break;
+        case QEvent::Leave:
+            bezpiecznie([this, l] { Odkresl(l); });
+            break;
+        case QEvent::MouseButtonRelease: {
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (m->button() == Qt::LeftButton && l->rect().contains(m->position().toPoint())) {
+                bezpiecznie([this, l] { DEdytujZadanie(l); });
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(obj, event);
+}

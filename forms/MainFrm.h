@@ -1,0 +1,120 @@
+// The main window: the today view with the clock, the management view,
+// the menu strip, the tray icon and the program's start-up.
+#pragma once
+
+#include "EngineUnit.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+class QCloseEvent;
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QTableView;
+class QTimer;
+class QToolButton;
+class QEvent;
+
+namespace Ui {
+class TMainForm;
+}
+
+// Module state of the main window, kept for the whole run.
+//
+// Row maps hold task indices (positions in Zadania) as decimal text, one entry
+// per grid row or today row; read an entry with .toInt(). They are valid until
+// the next WyswietlDane. The three grid maps form an array in tab order, so
+// the management page's tab index selects the list:
+//   IndeksyZakladek[0] == IndeksyPrzyszlych   (MFTWszystkie)
+//   IndeksyZakladek[1] == IndeksyOkresowych   (MFTOkresowe)
+//   IndeksyZakladek[2] == IndeksyArchiwalnych (MFTArchiwum)
+extern std::array<QStringList, 3> IndeksyZakladek;
+extern QStringList& IndeksyPrzyszlych;
+extern QStringList& IndeksyOkresowych;
+extern QStringList& IndeksyArchiwalnych;
+// Today rows: entry r is the task of row r.
+extern QStringList IndeksyDzisiejszych;
+// The labels of the today rows; entry r of each belongs to row r.
+extern QList<QLabel*> EtykietyGodzin;
+extern QList<QLabel*> EtykietyTematow;
+// Weekday names, 1 = Monday ... 7 = Sunday (entry 0 unused).
+extern std::array<QString, 8> NazwyDni;
+// The day the views were last built for.
+extern TDateTime OstatniDzien;
+// Today rows whose time of day has come.
+extern const QColor KolorSzaregoTekstu;
+
+// The grids (MFTWszystkie, MFTOkresowe, MFTArchiwum, MFTNotatki) are
+// QTableViews over a read-only string model; read a cell with
+//   grid->model()->index(r, c).data().toString()
+// and the selected row with grid->currentIndex().row(). An empty grid still
+// has one blank row, as a string grid does.
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    Ui::TMainForm* ui;
+
+    QTimer* MainTimer;       // reminders, 1000 ms, enabled by FormCreate
+    QTimer* MFSekundnik;     // the clock, 1000 ms, running from creation
+    QSystemTrayIcon* TrayIcon;
+    QMenu* TrayMenu;         // Otwrzokno1, N1, Zamknij1
+
+    // Handlers and methods, in the order of the original class.
+    void FormCreate();
+    void WyswietlDane();
+    void Podkresl(QObject* Sender);
+    void Odkresl(QObject* Sender);
+    int PodajNumerD(const QString& nazwa);
+    void DEdytujZadanie(QObject* Sender);
+    void ZaznaczPoEdycji();
+    void SortujBiezace();
+    void FormClose(QCloseEvent* Action);
+    void MainTimerTimer();
+    void MFSpeed1Click();
+    void MFSpeed2Click();
+    void BitBtn1Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void MFSekundnikTimer();
+    void MFTWszystkieDblClick();
+    void MFTOkresoweDblClick();
+    void MFTArchiwumDblClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void TrayIconDblClick();
+    void Zamknij1Click();
+    void Otwrzokno1Click();
+    void SpeedButton6Click();
+    void Label13Click();
+    void Button1Click();
+    void SpeedButton7Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* obj, QEvent* event) override;
+
+private:
+    void UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny);
+};
+
+extern TMainForm* MainForm;
+
+// The five windows, created in this order (the main window reads the data
+// as it is created) and released in the reverse order.
+void UtworzOkna();
+void ZwolnijOkna();
+
+// Shows the main window as the program starts: not at all for a hidden start,
+// unless there is no tray to bring it back from, then minimised.
+void PokazNaStarcie(bool ukryty);

@@ -1,0 +1,177 @@
+// The options command of the menu strip, and the check for a newer version
+// started at the end of the main window's creation.
+#include "MainFrm.h"
+#include "ui_MainFrm.h"
+
+#include "Autostart.h"
+#include "Dialogi.h"
+#include "OptionsFrm.h"
+#include "ui_OptionsFrm.h"
+#include "SprawdzNowaWersja.h"
+#include "UstawieniaBudowy.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrl>
+
+// Fills the options window from the autostart entry and the settings.
+void TMainForm::SpeedButton6Click()
+{
+    Ui::TOptionsForm* o = OptionsForm->ui;
+    OptionsForm->show();
+    OptionsForm->raise();
+    OptionsForm->activateWindow();
+    try {
+        o->CheckBox1->setChecked(Autostart::Istnieje());
+        // A missing entry leaves CheckBox2 as the window was last used.
+        if (o->CheckBox1->isChecked())
+            o->CheckBox2->setChecked(Autostart::Odczytaj().endsWith('h'));
+    } catch (const std::exception& e) {
+        Dialogi::Blad(this, e);
+        return;
+    }
+    o->CheckBox6->setChecked(Beep.empty());
+    o->CheckBox3->setChecked(Czysc);
+    o->CheckBox5->setChecked(Aktualizacja);
+}
+
+// ---------------------------------------------------------------------------
+// The new-version check.
+
+QString AdresPlikuWersji;
+
+namespace {
+
+const QByteArray NaszaWersja = QByteArrayLiteral("2,0");
+// A version file is two short lines; nothing bigger is read.
+constexpr qint64 NajwiekszyPlik = 4096;
+constexpr int CzasNaPobranie = 15000;
+
+QUrl AdresWersji()
+{
+    if (!AdresPlikuWersji.isEmpty())
+        return QUrl(AdresPlikuWersji);
+    const QUrl strona(QString::fromUtf8(UstawieniaBudowy::StronaWww));
+    QUrl adres;
+    adres.setScheme(QStringLiteral("http"));
+    adres.setHost(strona.host());
+    adres.setPort(strona.port());
+    adres.setPath(QStringLiteral("/wersja.txt"));
+    return adres;
+}
+
+// Line n (from 0) of the file; a line ends at LF, a CR before it is dropped.
+// A missing line is empty.
+QByteArray Wiersz(const QByteArray& dane, int n)
+{
+    qsizetype poczatek = 0;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype lf = dane.indexOf('\n', poczatek);
+        if (lf < 0)
+            return QByteArray();
+        poczatek = lf + 1;
+    }
+    qsizetype koniec = dane.indexOf('\n', poczatek);
+    if (koniec < 0)
+        koniec = dane.size();
+    QByteArray w = dane.mid(poczatek, koniec - poczatek);
+    if (w.endsWith('\r'))
+        w.chop(1);
+    return w;
+}
+
+// The notice is UTF-8, or the Polish Windows code page of older files.
+QString Tekst(const QByteArray& bajty)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString tekst = utf8(bajty);
+    if (!utf8.hasError())
+        return tekst;
+    QStringDecoder cp1250("windows-1250");
+    if (cp1250.isValid())
+        return cp1250(bajty);
+    return QString::fromLatin1(bajty);
+}
+
+void PokazNowaWersje(const QString& tekst)
+{
+    if (!MainForm)
+        return;
+    QLabel* l = MainForm->ui->Label13;
+    l->setTextFormat(Qt::PlainText);
+    l->setText(tekst);
+    l->show();
+}
+
+}  // namespace
+
+void TSprawdzNowaWersja::run()
+{
+    if (isInterruptionRequested())
+        return;
+    QByteArray dane;
+    {
+        QNetworkAccessManager siec;
+        QNetworkRequest zadanie(AdresWersji());
+        QNetworkReply* odpowiedz = siec.get(zadanie);
+        odpowiedz->setReadBufferSize(NajwiekszyPlik);
+        QEventLoop petla;
+        bool pelne = false;
+        QObject::connect(odpowiedz, &QNetworkReply::readyRead, &petla, [&] {
+            dane += odpowiedz->read(NajwiekszyPlik - dane.size());
+            if (dane.size() >= NajwiekszyPlik) {
+                pelne = true;
+                petla.quit();
+            }
+        });
+        QObject::connect(odpowiedz, &QNetworkReply::finished, &petla, &QEventLoop::quit);
+        QTimer::singleShot(CzasNaPobranie, &petla, &QEventLoop::quit);
+        if (!odpowiedz->isFinished())
+            petla.exec();
+        if (!pelne) {
+            if (!odpowiedz->isFinished() || odpowiedz->error() != QNetworkReply::NoError) {
+                odpowiedz->abort();
+                delete odpowiedz;
+                return;
+            }
+            dane += odpowiedz->read(NajwiekszyPlik - dane.size());
+        }
+        // An error status whose page filled the buffer is a failure too.
+        const QVariant status = odpowiedz->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const bool udane = !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
+        // Anything beyond the first bytes is not wanted.
+        odpowiedz->abort();
+        delete odpowiedz;
+        if (!udane)
+            return;
+    }
+    if (isInterruptionRequested())
+        return;
+    if (Wiersz(dane, 0) == NaszaWersja)
+        return;
+    const QString tekst = Tekst(Wiersz(dane, 1));
+    // Window changes belong to the user-interface thread.
+    QMetaObject::invokeMethod(qApp, [tekst] { PokazNowaWersje(tekst); }, Qt::QueuedConnection);
+}
+
+TSprawdzNowaWersja* UruchomSprawdzanieWersji()
+{
+    if (!Aktualizacja)
+        return nullptr;
+    auto* watek = new TSprawdzNowaWersja;
+    QObject::connect(watek, &QThread::finished, watek, &QObject::deleteLater);
+    // The program's end abandons the check: stop its event loop so the
+    // thread does not outlive the application object.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, watek, [watek] {
+        watek->requestInterruption();
+        watek->quit();
+        watek->wait(1000);
+    });
+    watek->start();
+    return watek;
+}

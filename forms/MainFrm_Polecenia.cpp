@@ -1,0 +1,171 @@
+// Commands of the menu strip, the notes header, the today rows and the grids.
+#include "MainFrm.h"
+#include "ui_MainFrm.h"
+
+#include "Dialogi.h"
+#include "InputFrm.h"
+#include "Platforma.h"
+
+#include <QCalendarWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// The task selected in the management view, or -1: nothing on the today
+// view, nothing when the selected page lists no task.
+int WybraneZadanie(Ui::TMainForm* ui)
+{
+    if (ui->MFPanelZarzadzanie->isHidden())
+        return -1;
+    const int strona = ui->MFPageControl->currentIndex();
+    if (strona < 0 || strona > 2)
+        return -1;
+    const QStringList& lista = IndeksyZakladek[strona];
+    if (lista.isEmpty())
+        return -1;
+    QTableView* const siatki[] = {ui->MFTWszystkie, ui->MFTOkresowe, ui->MFTArchiwum};
+    const int wiersz = siatki[strona]->currentIndex().row();
+    if (wiersz < 0 || wiersz >= lista.size())
+        return -1;
+    return lista[wiersz].toInt();
+}
+
+}  // namespace
+
+// Hands task k to the editor; the task stays out of Zadania until the editor
+// saves or discards.
+static void OtworzEdycje(TMainForm* okno, int k)
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= Zadania.size())
+        throw BladProgramu("List index out of bounds (" + std::to_string(k) + ")");
+    InputForm->show();
+    InputForm->FormaEdytujZadanie(k);
+    UsunZadanie(k);
+    ZbierzOczekujace();
+    okno->setEnabled(false);
+}
+
+void TMainForm::SpeedButton3Click()
+{
+    try {
+        InputForm->show();
+        InputForm->CzyszczenieFormy();
+        setEnabled(false);
+    } catch (const std::exception& e) {
+        Dialogi::Blad(this, e);
+    }
+}
+
+void TMainForm::SpeedButton4Click()
+{
+    try {
+        const int k = WybraneZadanie(ui);
+        if (k < 0 || static_cast<std::size_t>(k) >= Zadania.size())
+            return;
+        const QString pytanie = QStringLiteral("Czy na pewno chcesz usunąć zadanie \"") +
+                                QString::fromStdString(Zadania[k].Temat) + QStringLiteral("\" ?");
+        // A reminder firing while the question is open could move tasks and
+        // leave k naming another one; reminders wait for the answer.
+        const bool przypomnienia = MainTimer->isActive();
+        MainTimer->stop();
+        const bool tak = Dialogi::Pytanie(this, pytanie);
+        if (przypomnienia)
+            MainTimer->start();
+        if (!tak)
+            return;
+        UsunZadanie(k);
+        ZbierzOczekujace();
+        WyswietlDane();
+        ZapiszDane();
+    } catch (const std::exception& e) {
+        Dialogi::Blad(this, e);
+    }
+}
+
+void TMainForm::SpeedButton5Click()
+{
+    try {
+        const int k = WybraneZadanie(ui);
+        if (k < 0)
+            return;
+        OtworzEdycje(this, k);
+    } catch (const std::exception& e) {
+        Dialogi::Blad(this, e);
+    }
+}
+
+void TMainForm::MFTWszystkieDblClick()
+{
+    SpeedButton5Click();
+}
+
+void TMainForm::MFTOkresoweDblClick()
+{
+    SpeedButton5Click();
+}
+
+void TMainForm::MFTArchiwumDblClick()
+{
+    SpeedButton5Click();
+}
+
+void TMainForm::DEdytujZadanie(QObject* Sender)
+{
+    try {
+        const int r = PodajNumerD(Sender->objectName());
+        if (r < 0 || r >= IndeksyDzisiejszych.size())
+            return;
+        OtworzEdycje(this, IndeksyDzisiejszych[r].toInt());
+    } catch (const std::exception& e) {
+        Dialogi::Blad(this, e);
+    }
+}
+
+void TMainForm::SpeedButton1Click()
+{
+    try {
+        QString tekst;
+        if (!Dialogi::WprowadzTekst(this, QStringLiteral("Kalmiro 2.0"), QStringLiteral("Podaj nazwę notatki:"),
+                                    tekst) ||
+            tekst.isEmpty())
+            return;
+        Notatki.push_back(tekst.toStdString());
+        WyswietlDane();
+        ZapiszDane();
+    } catch (const std::exception& e) {
+        Dialogi::Blad(this, e);
+    }
+}
+
+void TMainForm::SpeedButton2Click()
+{
+    try {
+        // The row is read before asking: a rebuild while the question is
+        // open (a reminder, the change of date) selects the first row.
+        const int r = ui->MFTNotatki->currentIndex().row();
+        if (!Dialogi::Pytanie(this, QStringLiteral("Czy na pewno chcesz usunąć tą notatkę?")))
+            return;
+        if (r < 0 || static_cast<std::size_t>(r) >= Notatki.size())
+            return;
+        Notatki.erase(Notatki.begin() + r);
+        WyswietlDane();
+        ZapiszDane();
+    } catch (const std::exception& e) {
+        Dialogi::Blad(this, e);
+    }
+}
+
+void TMainForm::SpeedButton7Click()
+{
+    ui->MFPKalendarz->setVisible(ui->MFPKalendarz->isHidden());
+    const CzesciDaty dzis = Rozloz(Teraz());
+    ui->MonthCalendar1->setSelectedDate(QDate(dzis.rok, dzis.miesiac, dzis.dzien));
+    ui->MonthCalendar1->setCurrentPage(dzis.rok, dzis.miesiac);
+}
+
+void TMainForm::Label13Click()
+{
+    OtworzAdres(QStringLiteral(KALMIRO_WWW));
+}

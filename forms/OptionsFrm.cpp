@@ -1,0 +1,219 @@
+#include "OptionsFrm.h"
+#include "ui_OptionsFrm.h"
+
+#include "Autostart.h"
+#include "Dialogi.h"
+#include "EngineUnit.h"
+#include "MainFrm.h"
+#include "Platforma.h"
+#include "UstawieniaBudowy.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+TOptionsForm* OptionsForm = nullptr;
+
+namespace {
+
+const QString FiltrPlikow = QStringLiteral("Plik programu Kalmiro (*.dat)");
+
+// Turns a label into a link: a left click runs the handler.
+class KlikEtykiety : public QObject {
+public:
+    KlikEtykiety(QObject* etykieta, std::function<void()> akcja)
+        : QObject(etykieta), akcja_(std::move(akcja))
+    {
+        etykieta->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            akcja_();
+        return false;
+    }
+
+private:
+    std::function<void()> akcja_;
+};
+
+const char* const TekstInformacji[] = {
+    " ",
+    " ",
+    " ",
+    " ",
+    "",
+    "",
+    "Jeśli zauważyłeś jakiś błąd/nieprawidłowe ",
+    "działanie programu proszę napisz o tym na ",
+    "mój e-mail. Postaram się szybko usunąć ",
+    "usterkę. Jeśli również masz jakieś propozycje ",
+    "lub pomysły związane z rozwijaniem programu ",
+    "wyślij mi e-maila! Dzięki nim mogę dalej ",
+    "rozwijać aplikację.",
+    "",
+    "Jeśli jesteś zadowolony z używania programu ",
+    "i uważasz że Kalmiro wart jest Twoich ",
+    "pieniędzy możesz wspomóc projekt wpłacając",
+    "dowolną kwotę na konto autora korzystając ",
+    "z wielu sposobów płatności. Dziękuję.",
+};
+
+}  // namespace
+
+TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptionsForm)
+{
+    ui->setupUi(this);
+    // A fixed dialog without title-bar buttons: OK is the only way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowStaysOnTopHint);
+    setFixedSize(536, 408);
+    if (QScreen* ekran = QGuiApplication::primaryScreen())
+        move(ekran->availableGeometry().center() - rect().center());
+
+    ui->Label4->setText(QStringLiteral("Autor:  ") + QString::fromUtf8(UstawieniaBudowy::Autor));
+    ui->Label1->setText(QString::fromUtf8(UstawieniaBudowy::Email));
+    ui->Label3->setText(QString::fromUtf8(UstawieniaBudowy::StronaWww));
+    for (QLabel* l : {ui->Label8, ui->Label2, ui->Label7, ui->Label4, ui->Label5, ui->Label1,
+                      ui->Label6, ui->Label3, ui->Label9})
+        l->adjustSize();
+
+    QStringList wiersze;
+    for (const char* w : TekstInformacji)
+        wiersze << QString::fromUtf8(w);
+    // The lines are broken by hand to fill the box's width.
+    ui->RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    ui->RichEdit1->document()->setDocumentMargin(1);
+    ui->RichEdit1->setPlainText(wiersze.join('\n'));
+
+    ui->OFOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+
+    connect(ui->OFOK, &QPushButton::clicked, this, &TOptionsForm::OFOKClick);
+    connect(ui->Button1, &QPushButton::clicked, this, &TOptionsForm::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TOptionsForm::Button2Click);
+    new KlikEtykiety(ui->Label1, [this] { Label1Click(); });
+    new KlikEtykiety(ui->Label3, [this] { Label3Click(); });
+    new KlikEtykiety(ui->Label9, [this] { Label9Click(); });
+}
+
+TOptionsForm::~TOptionsForm()
+{
+    delete ui;
+}
+
+void TOptionsForm::OFOKClick()
+{
+    try {
+        if (ui->CheckBox1->isChecked())
+            Autostart::Zapisz(Autostart::LiniaPolecenia(ui->CheckBox2->isChecked()));
+        else
+            Autostart::Usun();
+    } catch (const std::exception& e) {
+        // The choices are not taken over and the window stays open.
+        Dialogi::Blad(this, e);
+        return;
+    }
+    Beep = ui->CheckBox6->isChecked() ? std::string() : std::string("-");
+    Czysc = ui->CheckBox3->isChecked();
+    Aktualizacja = ui->CheckBox5->isChecked();
+    try {
+        ZapiszDane();
+    } catch (const std::exception& e) {
+        Dialogi::Blad(this, e);
+        return;
+    }
+    hide();
+}
+
+void TOptionsForm::Label1Click()
+{
+    OtworzAdres(QStringLiteral("mailto:") + QString::fromUtf8(UstawieniaBudowy::Email)
+                + QStringLiteral("?Subject=Kalmiro 2.0"));
+}
+
+void TOptionsForm::Label3Click()
+{
+    OtworzAdres(QString::fromUtf8(UstawieniaBudowy::StronaWww));
+}
+
+void TOptionsForm::Label9Click()
+{
+    OtworzAdres(QStringLiteral("https://") + QString::fromUtf8(UstawieniaBudowy::SerwisPlatnosci)
+                + QStringLiteral("/pay.php?id=") + QString::fromUtf8(UstawieniaBudowy::KontoPlatnosci)
+                + QStringLiteral("&amount=\"\"&currency=\"PLN\"&description="
+                                 "\"Wpłata%20na%20konto%20Kalmiro.%20Dziękuję.\""));
+}
+
+void TOptionsForm::Button1Click()
+{
+    QString nazwa = QStringLiteral("Kalmiro - kopia ")
+                    + QString::fromStdString(FormatujKrotkaDate(Teraz()));
+    // A date separator such as "/" would turn the suggestion into a path.
+    nazwa.replace('/', '-').replace('\\', '-');
+    QString cel = Dialogi::PlikDoZapisu(this, QDir::homePath() + '/' + nazwa, FiltrPlikow);
+    if (cel.isEmpty())
+        return;
+    if (QFileInfo(cel).suffix().isEmpty())
+        cel += QStringLiteral(".dat");
+    // QFile::copy never overwrites: an existing file keeps its content.
+    if (QFile::copy(QString::fromStdString(PlikDanych), cel))
+        Dialogi::Informacja(this, QStringLiteral("Kopia została wykonana"));
+}
+
+namespace {
+
+// Replaces the data file with a copy of `zrodlo`, keeping the replaced file
+// beside it as "<data file>.poprzedni". The data file is either the old one
+// or the new one at every moment; any failure leaves it as it was.
+void ZastapPlikDanych(const QString& zrodlo)
+{
+    const QString dane = QString::fromStdString(PlikDanych);
+    const QString nowy = dane + QStringLiteral(".import");
+    const QString poprzedni = dane + QStringLiteral(".poprzedni");
+
+    QFile::remove(nowy);
+    if (!QFile::copy(zrodlo, nowy))
+        return;
+    if (QFile::exists(dane)) {
+        QFile::remove(poprzedni);
+        if (!QFile::copy(dane, poprzedni)) {
+            QFile::remove(nowy);
+            return;
+        }
+    }
+    std::error_code blad;
+    std::filesystem::rename(std::filesystem::path(nowy.toStdU16String()),
+                            std::filesystem::path(dane.toStdU16String()), blad);
+    if (blad)
+        QFile::remove(nowy);
+}
+
+}  // namespace
+
+void TOptionsForm::Button2Click()
+{
+    const QString zrodlo = Dialogi::PlikDoOtwarcia(this, FiltrPlikow);
+    if (zrodlo.isEmpty())
+        return;
+    // From here until the program ends nothing may write the data file, or a
+    // reminder falling due under the message below would overwrite the import.
+    if (MainForm)
+        MainForm->MainTimer->stop();
+    ZapisWstrzymany = true;
+    ZastapPlikDanych(zrodlo);
+    Dialogi::Informacja(this, QStringLiteral("Musisz ponownie uruchomić program"));
+    // Not quit(): that first asks the windows to close, and the main one refuses.
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,41 @@
+// The reminder window: one task that has fallen due, with a postponement
+// for a one-off task. Filled and shown by the main window's MainTimerTimer.
+#pragma once
+
+#include "EngineUnit.h"
+
+#include <QWidget>
+
+namespace Ui {
+class TPrzypomnienieForm;
+}
+
+class TPrzypomnienieForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TPrzypomnienieForm(QWidget* parent = nullptr);
+    ~TPrzypomnienieForm() override;
+
+    Ui::TPrzypomnienieForm* ui;
+
+    // The task on screen as it was when reminded (before a recurring task
+    // moved on). The window is not modal, so the list can change under it;
+    // the postponement finds its task again by this copy.
+    Zadanie ZadanieNaEkranie;
+
+    // Czas moved on by the amount of PFOdloz row `pozycja` (0: unchanged).
+    static TDateTime CzasPoOdlozeniu(TDateTime czas, int pozycja);
+    // Index in Zadania of the task on screen, or -1 when it is gone
+    // (deleted, or out of the list while the editor holds it).
+    int IndeksZadaniaNaEkranie() const;
+
+    void BitBtn1Click();
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};
+
+extern TPrzypomnienieForm* PrzypomnienieForm;

@@ -1,0 +1,24 @@
+// The per-user autostart entry: the command line the desktop runs at logon.
+// On Windows the value "Kalmiro" of the current user's Run key; elsewhere an
+// XDG autostart file $XDG_CONFIG_HOME/autostart/kalmiro.desktop whose Exec key
+// holds the line.
+#pragma once
+
+#include <QString>
+
+namespace Autostart {
+
+// Whether the entry exists.
+bool Istnieje();
+// The entry's command line; empty when there is none.
+QString Odczytaj();
+// Writes the entry; throws BladProgramu when it cannot be written.
+void Zapisz(const QString& linia);
+// Removes the entry; a missing entry is no error. Throws BladProgramu when
+// an existing entry cannot be removed.
+void Usun();
+// The command line of this program: its full path in double quotes,
+// followed by " h" for a hidden start.
+QString LiniaPolecenia(bool ukryty);
+
+}  // namespace Autostart

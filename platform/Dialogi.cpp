@@ -1,0 +1,103 @@
+// The dialogs behind the seam: a test's Automat answers when set, otherwise
+// the user does.
+#include "Dialogi.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace Dialogi {
+
+std::function<Odpowiedz(const Wywolanie&)> Automat;
+
+namespace {
+
+const QString Tytul = QStringLiteral("Kalmiro 2.0");
+
+Odpowiedz Zapytaj(Rodzaj rodzaj, const QString& tytul, const QString& tekst,
+                  const QString& wartosc = QString())
+{
+    return Automat(Wywolanie{rodzaj, tytul, tekst, wartosc});
+}
+
+// Message boxes show their text as plain text: it may hold a user's subject.
+int Skrzynka(QWidget* rodzic, QMessageBox::Icon ikona, const QString& tekst,
+             QMessageBox::StandardButtons przyciski, QMessageBox::StandardButton domyslny)
+{
+    QMessageBox m(ikona, Tytul, tekst, przyciski, rodzic);
+    m.setTextFormat(Qt::PlainText);
+    m.setDefaultButton(domyslny);
+    return m.exec();
+}
+
+}  // namespace
+
+bool Pytanie(QWidget* rodzic, const QString& tekst)
+{
+    if (Automat)
+        return Zapytaj(Rodzaj::Pytanie, Tytul, tekst).ok;
+    return Skrzynka(rodzic, QMessageBox::Question, tekst, QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void Informacja(QWidget* rodzic, const QString& tekst)
+{
+    if (Automat) {
+        Zapytaj(Rodzaj::Informacja, Tytul, tekst);
+        return;
+    }
+    Skrzynka(rodzic, QMessageBox::Information, tekst, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Blad(QWidget* rodzic, const QString& tekst)
+{
+    if (Automat) {
+        Zapytaj(Rodzaj::Blad, Tytul, tekst);
+        return;
+    }
+    Skrzynka(rodzic, QMessageBox::Critical, tekst, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Blad(QWidget* rodzic, const std::exception& e)
+{
+    Blad(rodzic, QString::fromUtf8(e.what()));
+}
+
+bool WprowadzTekst(QWidget* rodzic, const QString& tytul, const QString& pytanie, QString& wynik)
+{
+    if (Automat) {
+        Odpowiedz o = Zapytaj(Rodzaj::Tekst, tytul, pytanie, wynik);
+        if (o.ok)
+            wynik = o.tekst;
+        return o.ok;
+    }
+    QInputDialog d(rodzic);
+    d.setWindowTitle(tytul);
+    d.setLabelText(pytanie);
+    d.setTextValue(wynik);
+    d.setInputMode(QInputDialog::TextInput);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    wynik = d.textValue();
+    return true;
+}
+
+QString PlikDoZapisu(QWidget* rodzic, const QString& sugestia, const QString& filtr)
+{
+    if (Automat) {
+        Odpowiedz o = Zapytaj(Rodzaj::PlikZapisu, Tytul, sugestia, filtr);
+        return o.ok ? o.tekst : QString();
+    }
+    return QFileDialog::getSaveFileName(rodzic, QString(), sugestia, filtr);
+}
+
+QString PlikDoOtwarcia(QWidget* rodzic, const QString& filtr)
+{
+    if (Automat) {
+        Odpowiedz o = Zapytaj(Rodzaj::PlikOdczytu, Tytul, QString(), filtr);
+        return o.ok ? o.tekst : QString();
+    }
+    return QFileDialog::getOpenFileName(rodzic, QString(), QString(), filtr);
+}
+
+}  // namespace Dialogi

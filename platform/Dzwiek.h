@@ -1,0 +1,23 @@
+// The reminder sound: a short sound file played once in the background.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace Dzwiek {
+
+// Starts the file playing once and returns at once; never throws. A file
+// still playing from an earlier call is stopped first. A file that cannot be
+// played (missing, unreadable, no audio device) is skipped silently; its
+// failure goes to `zglos` at most once per path for the whole run.
+void Graj(const QString& plik, const std::function<void(const QString&)>& zglos = {});
+
+// The default sound "Blubup.wav": beside the executable (FolderProgramu),
+// else in the installed data folder; the first path when neither has it.
+QString DomyslnyPlik();
+
+// When set, Graj hands the path to this function instead of playing it
+// (tests record what would have sounded).
+extern std::function<void(const QString&)> Automat;
+
+}  // namespace Dzwiek

@@ -1,0 +1,143 @@
+#include "Platforma.h"
+
+#include "EngineUnit.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTranslator>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+std::string PodajFolderSpecjalny(int)
+{
+    // Only the per-user data folder is ever asked for: XDG data home here.
+    QString f = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f.toStdString();
+}
+
+bool ZablokujInstancje()
+{
+    // Held until the process ends; a copy that was killed leaves its file
+    // behind, and since its process is gone the next start takes it over.
+    static std::unique_ptr<QLockFile> blokada;
+    if (blokada)
+        return true;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        // The shared temporary folder needs the user in the name to stay per user.
+        folder = QDir::tempPath();
+#ifdef Q_OS_UNIX
+        folder += QStringLiteral("/Kalmiro-") + QString::number(getuid());
+#endif
+        QDir().mkpath(folder);
+    }
+    auto b = std::make_unique<QLockFile>(folder + QStringLiteral("/Kalmiro.lock"));
+    // Stale only when its holder is gone, never by age.
+    b->setStaleLockTime(0);
+    if (!b->tryLock(0))
+        return false;
+    blokada = std::move(b);
+    return true;
+}
+
+bool StartUkryty(int argc, char* argv[])
+{
+    return argc > 1 && argv[1] && std::strcmp(argv[1], "h") == 0;
+}
+
+int ZasobnikWymuszony = -1;
+
+bool ZasobnikDostepny()
+{
+    if (ZasobnikWymuszony >= 0)
+        return ZasobnikWymuszony != 0;
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void UstawFormatyRegionalne()
+{
+    QLocale l = QLocale::system();
+    std::array<std::string, 12> miesiace;
+    for (int i = 1; i <= 12; ++i)
+        miesiace[i - 1] = l.monthName(i, QLocale::LongFormat).toStdString();
+    Formaty = DostosujFormaty(l.dateFormat(QLocale::ShortFormat).toStdString(),
+                              l.timeFormat(QLocale::LongFormat).toStdString(), miesiace);
+}
+
+void PrzygotujAplikacje(QApplication& aplikacja)
+{
+    // The title "Kalmiro 2.0" is carried by the windows and the tray icon:
+    // a display name would be appended to every window's caption here.
+    QApplication::setApplicationName(QStringLiteral("Kalmiro"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ZaladujTlumaczenia(aplikacja);
+    UstawCzcionke(aplikacja);
+}
+
+void ZaladujTlumaczenia(QApplication& aplikacja)
+{
+    // The interface is Polish whatever the user's locale.
+    auto* t = new QTranslator(&aplikacja);
+    if (t->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        aplikacja.installTranslator(t);
+    else
+        delete t;
+}
+
+namespace {
+double skala = 1.0;
+// A sample of the program's texts and its width in pixels in Tahoma 8 pt at 96 dpi.
+const char* const Probka = "Zarz\xc4\x85" "dzanie zadaniami: Wszystkie przysz\xc5\x82" "e zadania, Archiwum";
+constexpr double SzerokoscProbkiTahoma = 301.36;
+}  // namespace
+
+double SkalaCzcionki()
+{
+    return skala;
+}
+
+void UstawCzcionke(QApplication& aplikacja)
+{
+    static const char* const pliki[] = {"/usr/share/wine/fonts/tahoma.ttf",
+                                        "/usr/share/wine/fonts/tahomabd.ttf"};
+    bool jest = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+    for (const char* p : pliki)
+        if (QFile::exists(QString::fromLatin1(p)))
+            jest = QFontDatabase::addApplicationFont(QString::fromLatin1(p)) >= 0 || jest;
+    QFont f = jest ? QFont(QStringLiteral("Tahoma")) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSizeF(8);
+    skala = 1.0;
+    if (!jest) {
+        // A wider face is made smaller until the sample is as wide as in Tahoma.
+        const double szerokosc = QFontMetricsF(f).horizontalAdvance(QString::fromUtf8(Probka));
+        const double dpi = QFontMetricsF(f).fontDpi();
+        if (szerokosc > 0 && dpi > 0)
+            skala = std::min(1.0, SzerokoscProbkiTahoma * dpi / 96.0 / szerokosc);
+        f.setPointSizeF(8 * skala);
+    }
+    aplikacja.setFont(f);
+}
+
+void OtworzAdres(const QString& adres)
+{
+    QDesktopServices::openUrl(QUrl(adres));
+}

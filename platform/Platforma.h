@@ -1,0 +1,40 @@
+// What the program needs of the desktop it runs on.
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+// Takes the per-user single-instance lock. False when another copy of the
+// program holds it; a lock left behind by a copy that died is taken over.
+// The lock is held until the process ends.
+bool ZablokujInstancje();
+
+// True when the first command-line argument is exactly "h": start hidden.
+bool StartUkryty(int argc, char* argv[]);
+
+// Whether the desktop has a notification area for the tray icon. Tests may
+// decide it for themselves through ZasobnikWymuszony (-1: ask the desktop).
+bool ZasobnikDostepny();
+extern int ZasobnikWymuszony;
+
+// The user's regional date and time forms into the engine's Formaty.
+void UstawFormatyRegionalne();
+
+// The application's title, its Polish buttons and its font; hidden windows
+// keep it running, so only "Zamknij" ends it.
+void PrzygotujAplikacje(QApplication& aplikacja);
+
+// The Polish texts of the standard buttons (Tak, Nie, Anuluj, OK).
+void ZaladujTlumaczenia(QApplication& aplikacja);
+
+// Tahoma where a compatible font can be loaded, the default sans otherwise;
+// 8 pt as the base font of every window.
+void UstawCzcionke(QApplication& aplikacja);
+
+// How much the layout's font sizes are scaled: 1 with Tahoma, less for a
+// wider fallback font, so that texts fit where Tahoma's would.
+double SkalaCzcionki();
+
+// Opens an address with the user's default program; failures stay silent.
+void OtworzAdres(const QString& adres);

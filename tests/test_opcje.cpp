@@ -1,0 +1,533 @@
+// The options window: filling and OK with the autostart entry and the
+// settings, the links, and backup and import of the data file.
+#include "gui_fixture.h"
+
+#include "Autostart.h"
+#include "UstawieniaBudowy.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextEdit>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+// The options window's controls, by their names.
+struct KontrolkiOF {
+    QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox5, *CheckBox6;
+    QPushButton *Button1, *Button2, *OFOK;
+    QLabel *Label1, *Label3, *Label4, *Label9;
+    QTextEdit* RichEdit1;
+};
+
+template <class T>
+T* W(const char* nazwa)
+{
+    T* w = OptionsForm->findChild<T*>(QString::fromLatin1(nazwa));
+    if (!w)
+        qFatal("no control %s", nazwa);
+    return w;
+}
+
+const KontrolkiOF* O()
+{
+    static KontrolkiOF k;
+    k = {W<QCheckBox>("CheckBox1"), W<QCheckBox>("CheckBox2"), W<QCheckBox>("CheckBox3"),
+         W<QCheckBox>("CheckBox5"), W<QCheckBox>("CheckBox6"), W<QPushButton>("Button1"),
+         W<QPushButton>("Button2"), W<QPushButton>("OFOK"), W<QLabel>("Label1"),
+         W<QLabel>("Label3"), W<QLabel>("Label4"), W<QLabel>("Label9"), W<QTextEdit>("RichEdit1")};
+    return &k;
+}
+
+QString PlikAutostartu()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/kalmiro.desktop");
+}
+
+void ZapiszAutostart(const QByteArray& tresc)
+{
+    QDir().mkpath(QFileInfo(PlikAutostartu()).path());
+    QFile f(PlikAutostartu());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(tresc);
+}
+
+QByteArray Czytaj(const QString& sciezka)
+{
+    QFile f(sciezka);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Zapisz(const QString& sciezka, const QByteArray& tresc)
+{
+    QFile f(sciezka);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(tresc);
+}
+
+// The Exec lines of the autostart file as it lies on disk.
+QStringList LinieExec()
+{
+    QStringList l;
+    for (const QByteArray& w : Czytaj(PlikAutostartu()).split('\n'))
+        if (w.startsWith("Exec="))
+            l << QString::fromUtf8(w);
+    return l;
+}
+
+QString Sciezka()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+// Collects the addresses the links hand to the desktop.
+class Odbiornik : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> adresy;
+public slots:
+    void otworz(const QUrl& u) { adresy << u; }
+};
+
+}  // namespace
+
+class TestOpcje : public QObject {
+    Q_OBJECT
+
+private slots:
+    void okno();
+    void linki();
+    void wypelnianieAutostartu_data();
+    void wypelnianieAutostartu();
+    void okAutostartu_data();
+    void okAutostartu();
+    void blednyZapisAutostartu();
+    void ustawienia_data();
+    void ustawienia();
+    void kopia_data();
+    void kopia();
+    void sugestiaKopii_data();
+    void sugestiaKopii();
+    void import_data();
+    void import();
+};
+
+void TestOpcje::okno()
+{
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.UtworzOkna();
+    MainForm->SpeedButton6Click();
+    QVERIFY(OptionsForm->isVisible());
+    QCOMPARE(OptionsForm->windowTitle(), QStringLiteral("Kalmiro 2.0 - Opcje"));
+    QCOMPARE(OptionsForm->size(), QSize(536, 408));
+    QVERIFY(OptionsForm->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(OptionsForm->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!OptionsForm->isModal());
+
+    const QStringList oczekiwane = {
+        " ", " ", " ", " ", "", "",
+        "Jeśli zauważyłeś jakiś błąd/nieprawidłowe ",
+        "działanie programu proszę napisz o tym na ",
+        "mój e-mail. Postaram się szybko usunąć ",
+        "usterkę. Jeśli również masz jakieś propozycje ",
+        "lub pomysły związane z rozwijaniem programu ",
+        "wyślij mi e-maila! Dzięki nim mogę dalej ",
+        "rozwijać aplikację.",
+        "",
+        "Jeśli jesteś zadowolony z używania programu ",
+        "i uważasz że Kalmiro wart jest Twoich ",
+        "pieniędzy możesz wspomóc projekt wpłacając",
+        "dowolną kwotę na konto autora korzystając ",
+        "z wielu sposobów płatności. Dziękuję.",
+    };
+    QCOMPARE(O()->RichEdit1->toPlainText().split('\n'), oczekiwane);
+    QVERIFY(O()->RichEdit1->isReadOnly());
+    QCOMPARE(O()->Label4->text(), QStringLiteral("Autor:  ") + QString::fromUtf8(UstawieniaBudowy::Autor));
+    QCOMPARE(O()->Label1->text(), QString::fromUtf8(UstawieniaBudowy::Email));
+    QCOMPARE(O()->Label3->text(), QString::fromUtf8(UstawieniaBudowy::StronaWww));
+}
+
+void TestOpcje::linki()
+{
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.UtworzOkna();
+    MainForm->SpeedButton6Click();
+    Odbiornik o;
+    for (const char* schemat : {"mailto", "http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(schemat), &o, "otworz");
+
+    QTest::mouseClick(O()->Label1, Qt::LeftButton);
+    QTest::mouseClick(O()->Label3, Qt::LeftButton);
+    QTest::mouseClick(O()->Label9, Qt::LeftButton);
+    for (const char* schemat : {"mailto", "http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(schemat));
+
+    QCOMPARE(o.adresy.size(), 3);
+    const QUrl poczta = o.adresy[0];
+    QCOMPARE(poczta.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(poczta.path(), QString::fromUtf8(UstawieniaBudowy::Email));
+    QCOMPARE(poczta.query(QUrl::FullyDecoded), QStringLiteral("Subject=Kalmiro 2.0"));
+
+    QCOMPARE(o.adresy[1], QUrl(QString::fromUtf8(UstawieniaBudowy::StronaWww)));
+
+    const QUrl wplata = o.adresy[2];
+    QCOMPARE(wplata.scheme(), QStringLiteral("https"));
+    QCOMPARE(wplata.host(), QString::fromUtf8(UstawieniaBudowy::SerwisPlatnosci));
+    QCOMPARE(wplata.path(), QStringLiteral("/pay.php"));
+    const QUrlQuery q(wplata);
+    QStringList klucze;
+    for (const auto& para : q.queryItems())
+        klucze << para.first;
+    QCOMPARE(klucze, QStringList({"id", "amount", "currency", "description"}));
+    QCOMPARE(q.queryItemValue("id"), QString::fromUtf8(UstawieniaBudowy::KontoPlatnosci));
+    QCOMPARE(q.queryItemValue("amount"), QStringLiteral("\"\""));
+    QCOMPARE(q.queryItemValue("currency"), QStringLiteral("\"PLN\""));
+    QCOMPARE(q.queryItemValue("description", QUrl::FullyDecoded),
+             QStringLiteral("\"Wpłata na konto Kalmiro. Dziękuję.\""));
+}
+
+// What the window shows for an autostart entry, and what CheckBox2 keeps
+// when there is none.
+void TestOpcje::wypelnianieAutostartu_data()
+{
+    QTest::addColumn<bool>("jestPlik");
+    QTest::addColumn<QByteArray>("tresc");
+    QTest::addColumn<bool>("poprzedniCB2");
+    QTest::addColumn<bool>("cb1");
+    QTest::addColumn<bool>("cb2");
+
+    const QByteArray naglowek = "[Desktop Entry]\nType=Application\nName=Kalmiro\n";
+    const QByteArray sciezka = Sciezka().toUtf8();
+    QTest::newRow("brak wpisu") << false << QByteArray() << false << false << false;
+    QTest::newRow("brak wpisu, CheckBox2 zostaje") << false << QByteArray() << true << false << true;
+    QTest::newRow("bez h") << true << naglowek + "Exec=\"" + sciezka + "\"\n" << true << true << false;
+    QTest::newRow("z h") << true << naglowek + "Exec=\"" + sciezka + "\" h\n" << false << true << true;
+    QTest::newRow("recznie na h") << true << naglowek + "Exec=/usr/bin/kalmiro -xh\n" << false << true << true;
+    QTest::newRow("recznie na H") << true << naglowek + "Exec=/usr/bin/kalmiro H\n" << true << true << false;
+    QTest::newRow("pusty Exec") << true << naglowek + "Exec=\n" << true << true << false;
+    QTest::newRow("bez Exec") << true << naglowek << true << true << false;
+    QTest::newRow("Exec w innej grupie")
+        << true << naglowek + "[Desktop Action X]\nExec=/bin/cos h\n" << true << true << false;
+}
+
+void TestOpcje::wypelnianieAutostartu()
+{
+    QFETCH(bool, jestPlik);
+    QFETCH(QByteArray, tresc);
+    QFETCH(bool, poprzedniCB2);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.UtworzOkna();
+    if (jestPlik)
+        ZapiszAutostart(tresc);
+    O()->CheckBox2->setChecked(poprzedniCB2);
+    MainForm->SpeedButton6Click();
+    QTEST(O()->CheckBox1->isChecked(), "cb1");
+    QTEST(O()->CheckBox2->isChecked(), "cb2");
+}
+
+// OK writes the entry from the two boxes, and reading it back gives them again.
+void TestOpcje::okAutostartu_data()
+{
+    QTest::addColumn<bool>("cb1");
+    QTest::addColumn<bool>("cb2");
+    QTest::addColumn<QString>("exec");
+
+    const QString s = Sciezka();
+    QTest::newRow("oba") << true << true << "Exec=\"" + s + "\" h";
+    QTest::newRow("tylko autostart") << true << false << "Exec=\"" + s + "\"";
+    QTest::newRow("bez autostartu, ukryty") << false << true << QString();
+    QTest::newRow("bez autostartu") << false << false << QString();
+}
+
+void TestOpcje::okAutostartu()
+{
+    QFETCH(bool, cb1);
+    QFETCH(bool, cb2);
+    QFETCH(QString, exec);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.UtworzOkna();
+    // An entry from an earlier run, to be replaced or removed.
+    ZapiszAutostart("[Desktop Entry]\nExec=\"/stary/kalmiro\" h\n");
+    MainForm->SpeedButton6Click();
+    O()->CheckBox1->setChecked(cb1);
+    O()->CheckBox2->setChecked(cb2);
+    QTest::mouseClick(O()->OFOK, Qt::LeftButton);
+
+    QVERIFY(s.Wywolania(Dialogi::Rodzaj::Blad).isEmpty());
+    QVERIFY(!OptionsForm->isVisible());
+    QCOMPARE(QFile::exists(PlikAutostartu()), cb1);
+    if (cb1) {
+        QCOMPARE(LinieExec(), QStringList{exec});
+        QCOMPARE(Czytaj(PlikAutostartu()).contains("[Desktop Entry]\n"), true);
+        QCOMPARE(Autostart::Odczytaj(), exec.mid(5));
+        // Opening again shows the same choice.
+        O()->CheckBox1->setChecked(false);
+        O()->CheckBox2->setChecked(!cb2);
+        MainForm->SpeedButton6Click();
+        QVERIFY(O()->CheckBox1->isChecked());
+        QCOMPARE(O()->CheckBox2->isChecked(), cb2);
+    }
+}
+
+// An entry that cannot be written shows the error and takes nothing over.
+void TestOpcje::blednyZapisAutostartu()
+{
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.ZapiszPlik({Zad("A", Data(2009, 3, 30, 12, 0))}, {}, false, false);
+    s.UtworzOkna();
+    const QByteArray przed = s.CzytajPlik();
+    // A plain file where the autostart folder belongs.
+    Zapisz(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"), "x");
+    MainForm->SpeedButton6Click();
+    O()->CheckBox1->setChecked(true);
+    O()->CheckBox3->setChecked(true);
+    O()->CheckBox5->setChecked(true);
+    O()->CheckBox6->setChecked(false);
+    O()->OFOK->click();
+
+    QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Blad).size(), 1);
+    QVERIFY(OptionsForm->isVisible());
+    QCOMPARE(Czysc, false);
+    QCOMPARE(Aktualizacja, false);
+    QCOMPARE(Beep, std::string());
+    QCOMPARE(s.CzytajPlik(), przed);
+
+    // Clearing the first box gets through: there is nothing to remove.
+    O()->CheckBox1->setChecked(false);
+    O()->OFOK->click();
+    QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Blad).size(), 1);
+    QVERIFY(!OptionsForm->isVisible());
+    QCOMPARE(Czysc, true);
+}
+
+// The three settings fill their boxes; OK takes the boxes over and always
+// writes the data file.
+void TestOpcje::ustawienia_data()
+{
+    QTest::addColumn<QString>("beep");
+    QTest::addColumn<bool>("czysc");
+    QTest::addColumn<bool>("aktualizacja");
+    QTest::addColumn<bool>("cb6");
+    QTest::addColumn<QString>("beepPoOK");
+
+    QTest::newRow("dzwiek wlaczony") << "" << true << false << true << "";
+    QTest::newRow("dzwiek wylaczony") << "-" << false << true << false << "-";
+    QTest::newRow("sciezka dzwieku") << "/home/ja/dzwonek.wav" << true << true << false << "-";
+}
+
+void TestOpcje::ustawienia()
+{
+    QFETCH(QString, beep);
+    QFETCH(bool, czysc);
+    QFETCH(bool, aktualizacja);
+    QFETCH(QString, beepPoOK);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.ZapiszPlik({Zad("A", Data(2009, 3, 30, 12, 0))}, {"notatka"}, czysc, false);
+    s.UtworzOkna();
+    Beep = beep.toStdString();
+    Aktualizacja = aktualizacja;
+    MainForm->SpeedButton6Click();
+    QTEST(O()->CheckBox6->isChecked(), "cb6");
+    QCOMPARE(O()->CheckBox3->isChecked(), czysc);
+    QCOMPARE(O()->CheckBox5->isChecked(), aktualizacja);
+
+    // Unchanged boxes: OK still writes the whole file.
+    QFile::remove(s.Plik());
+    O()->OFOK->click();
+    QVERIFY(!OptionsForm->isVisible());
+    QCOMPARE(QString::fromStdString(Beep), beepPoOK);
+    QCOMPARE(Czysc, czysc);
+    QCOMPARE(Aktualizacja, aktualizacja);
+    QVERIFY(QFile::exists(s.Plik()));
+
+    // Flipped boxes reach the store and the file.
+    MainForm->SpeedButton6Click();
+    O()->CheckBox3->setChecked(!czysc);
+    O()->CheckBox5->setChecked(!aktualizacja);
+    O()->CheckBox6->setChecked(!O()->CheckBox6->isChecked());
+    const std::string beepPo = O()->CheckBox6->isChecked() ? "" : "-";
+    O()->OFOK->click();
+    Beep = "?";
+    Czysc = czysc;
+    Aktualizacja = aktualizacja;
+    Zadania.clear();
+    Notatki.clear();
+    WczytajDane();
+    QCOMPARE(Beep, beepPo);
+    QCOMPARE(Czysc, !czysc);
+    QCOMPARE(Aktualizacja, !aktualizacja);
+    QCOMPARE(Zadania.size(), size_t(1));
+    QCOMPARE(Notatki, std::vector<std::string>{"notatka"});
+}
+
+// Backup: the chosen name gets a copy of the file on disk, never overwriting.
+void TestOpcje::kopia_data()
+{
+    QTest::addColumn<bool>("wybrano");
+    QTest::addColumn<QString>("nazwa");       // answered in the save dialog
+    QTest::addColumn<QByteArray>("istniejacy"); // already there under the final name
+    QTest::addColumn<QString>("nazwaPliku");  // the file that should hold the copy
+    QTest::addColumn<bool>("komunikat");
+
+    QTest::newRow("nowa nazwa") << true << "kopia.dat" << QByteArray() << "kopia.dat" << true;
+    QTest::newRow("bez rozszerzenia") << true << "kopia" << QByteArray() << "kopia.dat" << true;
+    QTest::newRow("istniejacy plik") << true << "kopia.dat" << QByteArray("stara kopia") << "kopia.dat"
+                                     << false;
+    QTest::newRow("anulowano") << false << "kopia.dat" << QByteArray() << QString() << false;
+}
+
+void TestOpcje::kopia()
+{
+    QFETCH(bool, wybrano);
+    QFETCH(QString, nazwa);
+    QFETCH(QByteArray, istniejacy);
+    QFETCH(QString, nazwaPliku);
+    QFETCH(bool, komunikat);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.ZapiszPlik({Zad("A", Data(2009, 3, 30, 12, 0))});
+    s.UtworzOkna();
+    const QString folder = s.katalog.path() + QStringLiteral("/kopie");
+    QDir().mkpath(folder);
+    if (!istniejacy.isNull())
+        Zapisz(folder + '/' + nazwaPliku, istniejacy);
+    // The copy is of the file on disk, not of the store in memory.
+    Zadania.clear();
+
+    s.odpowiedzi << Dialogi::Odpowiedz{wybrano, folder + '/' + nazwa};
+    MainForm->SpeedButton6Click();
+    O()->Button1->click();
+
+    QCOMPARE(s.Wywolania(Dialogi::Rodzaj::PlikZapisu).size(), 1);
+    const auto info = s.Wywolania(Dialogi::Rodzaj::Informacja);
+    QCOMPARE(info.size(), komunikat ? 1 : 0);
+    if (komunikat)
+        QCOMPARE(info[0].tekst, QStringLiteral("Kopia została wykonana"));
+    const QStringList pliki = QDir(folder).entryList(QDir::Files);
+    if (nazwaPliku.isEmpty()) {
+        QVERIFY(pliki.isEmpty());
+        return;
+    }
+    QCOMPARE(pliki, QStringList{nazwaPliku});
+    QCOMPARE(Czytaj(folder + '/' + nazwaPliku), istniejacy.isNull() ? s.CzytajPlik() : istniejacy);
+    QVERIFY(OptionsForm->isVisible());
+}
+
+// The suggested name carries today's short date, and stays a file name
+// whatever the date separator.
+void TestOpcje::sugestiaKopii_data()
+{
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("nazwa");
+    QTest::newRow("kreska") << "-" << "Kalmiro - kopia 30-03-2009";
+    QTest::newRow("kropka") << "." << "Kalmiro - kopia 30.03.2009";
+    QTest::newRow("ukosnik") << "/" << "Kalmiro - kopia 30-03-2009";
+}
+
+void TestOpcje::sugestiaKopii()
+{
+    QFETCH(QString, separator);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.UtworzOkna();
+    Formaty.separatorDaty = separator.toStdString();
+    MainForm->SpeedButton6Click();
+    O()->Button1->click();
+    const auto w = s.Wywolania(Dialogi::Rodzaj::PlikZapisu);
+    QCOMPARE(w.size(), 1);
+    QTEST(QFileInfo(w[0].tekst).fileName(), "nazwa");
+    QVERIFY(s.Wywolania(Dialogi::Rodzaj::Informacja).isEmpty());
+}
+
+// Import: the chosen file replaces the data file, the replaced one is kept
+// beside it, and the program ends without writing.
+void TestOpcje::import_data()
+{
+    QTest::addColumn<int>("rodzaj");  // 0 an existing file, 1 a missing one, 2 cancelled
+    QTest::newRow("plik") << 0;
+    QTest::newRow("brak pliku") << 1;
+    QTest::newRow("anulowano") << 2;
+}
+
+void TestOpcje::import()
+{
+    QFETCH(int, rodzaj);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.ZapiszPlik({Zad("A", Data(2009, 3, 30, 12, 0))});
+    s.UtworzOkna();
+    // Running and shown, as in the program: a shown main window refuses to close.
+    MainForm->MainTimer->start();
+    MainForm->show();
+    const QByteArray stary = s.CzytajPlik();
+    const QString poprzedni = s.Plik() + QStringLiteral(".poprzedni");
+    const QString kopia = s.katalog.path() + QStringLiteral("/kopia.dat");
+    const QByteArray nowy = "[MAIN]\r\nWersja=2,0\r\nz kopii\r\n";
+    if (rodzaj == 0)
+        Zapisz(kopia, nowy);
+    const QByteArray oczekiwany = rodzaj == 0 ? nowy : stary;
+
+    // While the restart message is open, a reminder falls due.
+    bool podczasKomunikatu = false, zegarStal = false, plikPrzed = false, plikPo = false;
+    const auto automat = Dialogi::Automat;
+    Dialogi::Automat = [&](const Dialogi::Wywolanie& w) {
+        if (w.rodzaj == Dialogi::Rodzaj::Informacja) {
+            podczasKomunikatu = true;
+            zegarStal = !MainForm->MainTimer->isActive();
+            plikPrzed = s.CzytajPlik() == oczekiwany;
+            Zadania.push_back(Zad("Teraz", Data(2009, 3, 30, 10, 0)));
+            ZbierzOczekujace();
+            QTest::qWait(1300);
+            ZapiszDane();
+            plikPo = s.CzytajPlik() == oczekiwany;
+        }
+        return automat(w);
+    };
+    s.odpowiedzi << Dialogi::Odpowiedz{rodzaj != 2, kopia};
+
+    MainForm->SpeedButton6Click();
+    // The import runs inside the application's loop, which it must end.
+    bool zaDlugo = false;
+    QTimer::singleShot(0, OptionsForm, [] { O()->Button2->click(); });
+    QTimer::singleShot(rodzaj == 2 ? 300 : 10000, qApp, [&] {
+        zaDlugo = true;
+        QCoreApplication::exit(1);
+    });
+    const int wynik = QCoreApplication::exec();
+    Dialogi::Automat = automat;
+
+    if (rodzaj == 2) {
+        QVERIFY(zaDlugo);
+        QCOMPARE(wynik, 1);
+        QVERIFY(s.wywolania.size() == 1);
+        QVERIFY(MainForm->MainTimer->isActive());
+        QVERIFY(!ZapisWstrzymany);
+        QCOMPARE(s.CzytajPlik(), stary);
+        QVERIFY(!QFile::exists(poprzedni));
+        return;
+    }
+    QVERIFY(!zaDlugo);
+    QCOMPARE(wynik, 0);
+    QVERIFY(podczasKomunikatu);
+    QVERIFY(zegarStal);
+    QVERIFY(plikPrzed);
+    QVERIFY(plikPo);
+    const auto info = s.Wywolania(Dialogi::Rodzaj::Informacja);
+    QCOMPARE(info.size(), 1);
+    QCOMPARE(info[0].tekst, QStringLiteral("Musisz ponownie uruchomić program"));
+    QCOMPARE(s.CzytajPlik(), oczekiwany);
+    if (rodzaj == 0)
+        QCOMPARE(Czytaj(poprzedni), stary);
+    else
+        QVERIFY(!QFile::exists(poprzedni));
+    // Nothing but the data file and its previous copy is left in the folder.
+    QStringList pliki = QDir(s.FolderDanych()).entryList(QDir::Files);
+    pliki.removeAll(QStringLiteral("dane.dat.poprzedni"));
+    QCOMPARE(pliki, QStringList{"dane.dat"});
+}
+
+QTEST_MAIN(TestOpcje)
+#include "test_opcje.moc"
