@@ -54,6 +54,8 @@ void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& T
                   const std::string& Okresowosc, bool Pokazane);
 void UsunZadanie(int indeks);
 void PrzesunZadanie(int indeks);
+// Deletes past one-off tasks: with `tydzien`, those a week or more past;
+// otherwise every one whose time has come. Recurring tasks are kept.
 void CzyscArchiwum(bool tydzien);
 void ZbierzOczekujace();
 
@@ -75,6 +77,8 @@ bool RegulaPoprawna(const std::string& regula);
 TDateTime NastepnaDataReguly(const std::string& regula, TDateTime a);
 TDateTime PoprzedniaDataReguly(const std::string& regula, TDateTime a);
 std::string OpisReguly(const std::string& regula);
+// The rule with its occurrence counter raised by one (D7P3 -> D7P4, D7 -> D7P1).
+std::string RegulaPoKroku(const std::string& regula);
 
 // The data file.
 void ZapiszDane();

@@ -153,10 +153,13 @@ void NastepnyTermin(int indeks)
         return;
     Zadanie& z = Zadania[static_cast<std::size_t>(indeks)];
     z.Czas = NastepnaData(indeks);
-    const int licznik = PodajLicznik(z.Okresowosc);
-    const std::size_t p = z.Okresowosc.find('P');
-    z.Okresowosc = z.Okresowosc.substr(0, p) + "P" +
-                   std::to_string(licznik == INT_MAX ? licznik : licznik + 1);
+    z.Okresowosc = RegulaPoKroku(z.Okresowosc);
+}
+
+std::string RegulaPoKroku(const std::string& regula)
+{
+    const int licznik = PodajLicznik(regula);
+    return regula.substr(0, regula.find('P')) + "P" + std::to_string(licznik == INT_MAX ? licznik : licznik + 1);
 }
 
 std::string OpisReguly(const std::string& regula)

@@ -78,8 +78,44 @@ void PrzesunZadanie(int k)
 void CzyscArchiwum(bool tydzien)
 {
     const TDateTime prog = tydzien ? DodajDni(Teraz(), -7) : Teraz();
-    // One stable pass gives what deleting one at a time and rescanning would.
-    std::erase_if(Zadania, [prog](const Zadanie& z) { return PorownajMs(z.Czas, prog) <= 0; });
+    // Only past one-off tasks go. A recurring task is never deleted: clearing
+    // leaves it to the scheduler, and the prune at start moves one that fell a
+    // week behind on to its first occurrence after the threshold.
+    std::vector<Zadanie> zostaja;
+    std::vector<Zadanie> przesuniete;
+    zostaja.reserve(Zadania.size());
+    for (Zadanie& z : Zadania) {
+        if (PorownajMs(z.Czas, prog) > 0 || (!z.Okresowosc.empty() && !tydzien)) {
+            zostaja.push_back(std::move(z));
+        } else if (!z.Okresowosc.empty()) {
+            while (PorownajMs(z.Czas, prog) <= 0) {
+                const TDateTime nastepna = NastepnaDataReguly(z.Okresowosc, z.Czas);
+                if (PorownajMs(nastepna, z.Czas) <= 0)
+                    break;  // the end of the calendar: it stays where it is
+                z.Czas = nastepna;
+                z.Okresowosc = RegulaPoKroku(z.Okresowosc);
+            }
+            z.Pokazane = false;
+            przesuniete.push_back(std::move(z));
+        }
+    }
+    if (przesuniete.empty()) {
+        Zadania = std::move(zostaja);
+        return;
+    }
+    std::stable_sort(przesuniete.begin(), przesuniete.end(),
+                     [](const Zadanie& a, const Zadanie& b) { return PorownajMs(a.Czas, b.Czas) < 0; });
+    // Each moved task goes in front of the tasks with its own time, as DodajZadanie places it.
+    Zadania.clear();
+    Zadania.reserve(zostaja.size() + przesuniete.size());
+    std::size_t j = 0;
+    for (Zadanie& z : zostaja) {
+        while (j < przesuniete.size() && PorownajMs(z.Czas, przesuniete[j].Czas) >= 0)
+            Zadania.push_back(std::move(przesuniete[j++]));
+        Zadania.push_back(std::move(z));
+    }
+    while (j < przesuniete.size())
+        Zadania.push_back(std::move(przesuniete[j++]));
 }
 
 void ZbierzOczekujace()

@@ -129,24 +129,51 @@ private slots:
     void archiwumTeraz()
     {
         const TDateTime teraz = Teraz();
-        dodaj("dawno", D(2009, 1, 1), "D1P0", true);
+        dodaj("dawno", D(2009, 1, 1), "", true);
+        dodaj("okresowe", D(2009, 1, 2), "D1P0", true);
         dodaj("teraz", teraz);
         dodaj("prawie", teraz + 0.5 * JednaMs);
         dodaj("za sekunde", teraz + Sekunda);
         dodaj("jutro", D(2009, 3, 31));
         CzyscArchiwum(false);
-        QCOMPARE(kolejnosc(), QString("za sekunde,jutro"));
+        // A recurring task is not in the archive and is left to the scheduler.
+        QCOMPARE(kolejnosc(), QString("okresowe,za sekunde,jutro"));
+        QCOMPARE(Zadania[0].Okresowosc, std::string("D1P0"));
+        QCOMPARE(Zadania[0].Czas, D(2009, 1, 2));
     }
 
     void archiwumTydzien()
     {
         const TDateTime teraz = Teraz();
-        dodaj("7 dni i sekunda", teraz - 7 - Sekunda, "D7P2");
+        dodaj("7 dni i sekunda", teraz - 7 - Sekunda);
         dodaj("7 dni", teraz - 7);
         dodaj("6 dni 23 godziny", teraz - 7 + 1.0 / 24);
         dodaj("wczoraj", teraz - 1);
         CzyscArchiwum(true);
         QCOMPARE(kolejnosc(), QString("6 dni 23 godziny,wczoraj"));
+    }
+
+    void archiwumTydzienPrzesuwaOkresowe()
+    {
+        // Recurring tasks a week or more behind move on to their first
+        // occurrence after the threshold instead of being lost.
+        const TDateTime teraz = Teraz();  // Monday 30 March 2009 12:00
+        dodaj("codziennie", D(2009, 3, 1, 12), "D1P4", true);
+        dodaj("co tydzien", teraz - 7 - Sekunda, "D7P2");
+        dodaj("srody", D(2009, 2, 4, 9), "E3P0");
+        dodaj("za tydzien od progu", teraz - 7 + 1.0 / 24, "D1P0");
+        dodaj("jutro", D(2009, 3, 31, 12));
+        CzyscArchiwum(true);
+        QCOMPARE(kolejnosc(), QString("za tydzien od progu,codziennie,srody,co tydzien,jutro"));
+        // The threshold is 23 March 12:00; an occurrence exactly on it is past too.
+        QCOMPARE(Zadania[1].Czas, D(2009, 3, 24, 12));
+        QCOMPARE(Zadania[1].Okresowosc, std::string("D1P27"));
+        QCOMPARE(Zadania[1].Pokazane, false);
+        QCOMPARE(Zadania[2].Czas, D(2009, 3, 25, 9));
+        QCOMPARE(Zadania[3].Czas, teraz - Sekunda);
+        QCOMPARE(Zadania[3].Okresowosc, std::string("D7P3"));
+        for (std::size_t i = 1; i < Zadania.size(); ++i)
+            QVERIFY(PorownajMs(Zadania[i - 1].Czas, Zadania[i].Czas) <= 0);
     }
 
     void archiwumDuzeZachowujeKolejnosc()
