@@ -272,8 +272,11 @@ void WczytajDane()
             // A file we cannot read must not pass for a missing one: the next
             // save would replace it with an empty list.
             std::string bajty;
-            if (!CzytajPlik(plik, bajty))
-                throw BladProgramu("Unable to read " + plik);
+            if (!CzytajPlik(plik, bajty)) {
+                ZapisWstrzymany = true;
+                throw BladProgramu("Unable to read " + plik +
+                                   "\n\nZmiany nie zostaną zapisane, aby nie nadpisać tego pliku.");
+            }
             ini = CzytnikIni(std::move(bajty));
         }
     }

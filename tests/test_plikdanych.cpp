@@ -108,6 +108,7 @@ private slots:
     void obiegTekstow();
     void plikZWindows();
     void utf8ZBomIInneKonceLinii();
+    void plikNieczytelny();
     void nieudanyZapis_data();
     void nieudanyZapis();
     void plikPrzenosny();
@@ -556,6 +557,22 @@ void TestPlikDanych::utf8ZBomIInneKonceLinii()
     QCOMPARE(Tematy(), QString("żółw"));
     QCOMPARE(Zadania[0].Czas, Data(2009, 3, 30));
     QCOMPARE(Teksty(Notatki), QString("gęś"));
+}
+
+void TestPlikDanych::plikNieczytelny()
+{
+    // A file that is there but cannot be read must never be replaced by an empty list.
+    QVERIFY(QDir().mkpath(Q(PlikDanych)));
+    Zadania.push_back(Zadanie{"t", 40000, "", "", false});
+    try {
+        WczytajDane();
+        QFAIL("no failure");
+    } catch (const BladProgramu& e) {
+        QVERIFY(QString::fromUtf8(e.what()).startsWith("Unable to read " + Q(PlikDanych)));
+    }
+    QVERIFY(ZapisWstrzymany);
+    ZapiszDane();
+    QVERIFY(QFileInfo(Q(PlikDanych)).isDir());
 }
 
 void TestPlikDanych::nieudanyZapis_data()
