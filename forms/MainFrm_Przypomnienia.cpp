@@ -83,7 +83,12 @@ void TMainForm::MainTimerTimer()
         // 11. A recurring task is never postponed: it moves on to its next occurrence.
         if (!Zadania[i].Okresowosc.empty()) {
             Zadania[i].Pokazane = false;
+            const TDateTime przed = Zadania[i].Czas;
             NastepnyTermin(i);
+            // At the end of the calendar it cannot move on; without this it
+            // would come back every second.
+            if (PorownajMs(Zadania[i].Czas, przed) <= 0)
+                Zadania[i].Pokazane = true;
             pf->PFOdloz->setEnabled(false);
             PrzesunZadanie(i);
         }

@@ -266,6 +266,26 @@ private slots:
         QCOMPARE(PorownajMs(Zadania[Indeks("Leki")].Czas, Data(2009, 3, 31, 8, 0)), 0);
     }
 
+    // A recurring task that cannot move on any further is reminded once.
+    void okresoweNaKoncuKalendarza()
+    {
+        const TDateTime koniec = KodujDate(9999, 12, 31) + KodujCzas(23, 0, 0);
+        Srodowisko s(NajpozniejszaData());
+        s.ZapiszPlik({Zad("Ostatnie", koniec, "D1P0")});
+        s.UtworzOkna();
+        // 23:00, then the step is held at the calendar's last millisecond,
+        // which is due too; from there it cannot move.
+        for (int k = 0; k < 2; ++k) {
+            MainForm->MainTimerTimer();
+            QVERIFY(PrzypomnienieForm->isVisible());
+            OK();
+        }
+        QCOMPARE(Zadania[0].Czas, NajpozniejszaData());
+        MainForm->MainTimerTimer();
+        QVERIFY(!PrzypomnienieForm->isVisible());
+        QVERIFY(Oczekujace.empty());
+    }
+
     void odlozenie_data()
     {
         QTest::addColumn<int>("pozycja");
