@@ -88,7 +88,9 @@ QString PlikDoZapisu(QWidget* rodzic, const QString& sugestia, const QString& fi
         Odpowiedz o = Zapytaj(Rodzaj::PlikZapisu, Tytul, sugestia, filtr);
         return o.ok ? o.tekst : QString();
     }
-    return QFileDialog::getSaveFileName(rodzic, QString(), sugestia, filtr);
+    // The backup never overwrites, so asking whether to overwrite would mislead.
+    return QFileDialog::getSaveFileName(rodzic, QString(), sugestia, filtr, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString PlikDoOtwarcia(QWidget* rodzic, const QString& filtr)
