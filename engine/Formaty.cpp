@@ -406,8 +406,17 @@ TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f)
         case K::MDR: pola[0] = &miesiac; pola[1] = &dzien; pola[2] = &rok; break;
         default: pola[0] = &rok; pola[1] = &miesiac; pola[2] = &dzien; break;
         }
+        // The order is the settings'; the separator may be any usual one, so a
+        // file still reads after the locale changed between, say, C and pl_PL.
+        const auto separator = [&] {
+            for (std::string_view s : {std::string_view(f.separatorDaty), std::string_view("-"),
+                                       std::string_view("."), std::string_view("/")})
+                if (r.Tekst(s))
+                    return true;
+            return false;
+        };
         for (int i = 0; i < 3; ++i) {
-            if (i > 0 && !r.Tekst(f.separatorDaty))
+            if (i > 0 && !separator())
                 BladDaty(tekst);
             const int n = r.Liczba(*pola[i]);
             const int max = pola[i] == &rok ? 4 : 2;
@@ -430,13 +439,14 @@ TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f)
     if (!r.Koniec()) {
         if (r.Odstepy() == 0)
             BladDaty(tekst);
+        const auto separator = [&] { return r.Tekst(f.separatorCzasu) || r.Tekst(":"); };
         int n = r.Liczba(c.godzina);
-        if (n < 1 || n > 2 || !r.Tekst(f.separatorCzasu))
+        if (n < 1 || n > 2 || !separator())
             BladDaty(tekst);
         n = r.Liczba(c.minuta);
         if (n < 1 || n > 2)
             BladDaty(tekst);
-        if (r.Tekst(f.separatorCzasu)) {
+        if (separator()) {
             n = r.Liczba(c.sekunda);
             if (n < 1 || n > 2)
                 BladDaty(tekst);

@@ -259,6 +259,11 @@ void TestFormaty::parsuj_data()
     QTest::newRow("en_US, year first") << "en_US" << "2009-03-30" << Data(2009, 3, 30);
     QTest::newRow("fi_FI") << "fi_FI" << "30.3.2009 8.15.00" << Data(2009, 3, 30, 8, 15);
     QTest::newRow("leap day") << "" << "29-02-2000 23:59:59" << Data(2000, 2, 29, 23, 59, 59);
+    // The locale changed between writing and reading: same order, other separator.
+    QTest::newRow("C file under pl_PL") << "pl_PL" << "30-03-2009 08:15:00" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("pl_PL file under C") << "" << "30.03.2009 08:15:00" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("other separator") << "" << "30/03/2009" << Data(2009, 3, 30);
+    QTest::newRow("C file under fi_FI") << "fi_FI" << "30-03-2009 08:15:00" << Data(2009, 3, 30, 8, 15);
 }
 
 void TestFormaty::parsuj()
@@ -278,8 +283,6 @@ void TestFormaty::bledy_data()
     QTest::newRow("empty") << "" << "";
     QTest::newRow("blanks") << "" << "   ";
     QTest::newRow("other order") << "" << "03-30-2009";
-    QTest::newRow("other separator") << "" << "30/03/2009";
-    QTest::newRow("pl_PL with -") << "pl_PL" << "30-03-2009";
     QTest::newRow("en_US day first") << "en_US" << "30/3/2009";
     QTest::newRow("31 February") << "" << "31-02-2009";
     QTest::newRow("29 February 2009") << "" << "29-02-2009";
