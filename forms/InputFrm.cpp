@@ -4,6 +4,7 @@
 
 #include "Dialogi.h"
 #include "MainFrm.h"
+#include "Obrazki.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -71,8 +72,8 @@ TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::TInputForm
     QFont tytul = ui->Label6->font();
     tytul.setPixelSize(19);
     ui->Label6->setFont(tytul);
-    ui->IFZapiszZamknij->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    ui->IFOdrzuc->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    ui->IFZapiszZamknij->setIcon(Obrazek("zapisz"));
+    ui->IFOdrzuc->setIcon(Obrazek("odrzuc"));
     ui->IFData->setMinimumDate(QDate(1, 1, 1));
     ui->IFData->setMaximumDate(QDate(9999, 12, 31));
 

@@ -3,6 +3,7 @@
 #include "BugFrm.h"
 #include "Dialogi.h"
 #include "InputFrm.h"
+#include "Obrazki.h"
 #include "OptionsFrm.h"
 #include "Platforma.h"
 #include "PrzypomnienieFrm.h"
@@ -154,7 +155,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(727, 553);
-    setWindowIcon(QIcon(QStringLiteral(":/kalmiro.svg")));
+    // Every window of the program carries the program's icon.
+    QGuiApplication::setWindowIcon(Obrazek("kalmiro"));
     // Disabled while the editor is open, the window keeps its look; only
     // input is refused.
     {
@@ -193,10 +195,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
         pudelko->setPalette(p);
     }
 
-    ui->SpeedButton3->setIcon(QIcon(QStringLiteral(":/dodaj.svg")));
-    ui->SpeedButton4->setIcon(QIcon(QStringLiteral(":/usun.svg")));
-    ui->SpeedButton5->setIcon(QIcon(QStringLiteral(":/edytuj.svg")));
-    ui->SpeedButton6->setIcon(QIcon(QStringLiteral(":/opcje.svg")));
+    ui->SpeedButton3->setIcon(Obrazek("dodaj"));
+    ui->SpeedButton4->setIcon(Obrazek("usun"));
+    ui->SpeedButton5->setIcon(Obrazek("edytuj"));
+    ui->SpeedButton6->setIcon(Obrazek("opcje"));
 
     // Polish like the rest of the window, whatever the user's locale.
     ui->MonthCalendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
@@ -254,7 +256,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
     a->setObjectName(QStringLiteral("Zamknij1"));
     connect(a, &QAction::triggered, this, bezpiecznie(&TMainForm::Zamknij1Click));
 
-    TrayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/kalmiro.svg")), this);
+    TrayIcon = new QSystemTrayIcon(Obrazek("kalmiro"), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Kalmiro 2.0"));
     TrayIcon->setContextMenu(TrayMenu);

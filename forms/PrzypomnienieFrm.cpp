@@ -3,6 +3,7 @@
 
 #include "Dialogi.h"
 #include "MainFrm.h"
+#include "Obrazki.h"
 #include "Platforma.h"
 
 #include <QCloseEvent>
@@ -38,7 +39,7 @@ TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent)
             w->setFocusPolicy(Qt::NoFocus);
     setTabOrder(ui->PFOdloz, ui->BitBtn1);
 
-    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->BitBtn1->setIcon(Obrazek("ok"));
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TPrzypomnienieForm::BitBtn1Click);
 }
 

@@ -117,8 +117,9 @@ double SkalaCzcionki()
 
 void UstawCzcionke(QApplication& aplikacja)
 {
-    static const char* const pliki[] = {"/usr/share/wine/fonts/tahoma.ttf",
-                                        "/usr/share/wine/fonts/tahomabd.ttf"};
+    // Wine's bold Tahoma has the bold widths but the regular strokes, so bold
+    // text looked merely spaced out; Qt emboldens the regular face instead.
+    static const char* const pliki[] = {"/usr/share/wine/fonts/tahoma.ttf"};
     bool jest = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
     for (const char* p : pliki)
         if (QFile::exists(QString::fromLatin1(p)))

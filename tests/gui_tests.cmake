@@ -8,3 +8,4 @@ kalmiro_test(test_edytor SOURCES test_edytor.cpp edytor_pomoc.h gui_fixture.h LI
 kalmiro_test(test_opcje SOURCES test_opcje.cpp gui_fixture.h LIBS forms platform engine GUI)
 kalmiro_test(test_wersja SOURCES test_wersja.cpp gui_fixture.h LIBS forms platform engine GUI)
 kalmiro_test(test_polecenia SOURCES test_polecenia.cpp edytor_pomoc.h gui_fixture.h LIBS forms platform engine GUI)
+kalmiro_test(test_obrazki SOURCES test_obrazki.cpp gui_fixture.h LIBS forms platform engine GUI)

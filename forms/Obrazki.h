@@ -1,0 +1,29 @@
+// The program's icon and the pictures of the buttons: the desktop icon
+// theme's picture where it has a fitting one, our own SVG otherwise.
+#pragma once
+
+#include <QIcon>
+#include <QLatin1String>
+#include <QString>
+
+// nazwa: our picture ":/<nazwa>.svg" (kalmiro, dodaj, usun, edytuj, opcje,
+// zapisz, odrzuc, ok).
+inline QIcon Obrazek(const char* nazwa)
+{
+    // Names from the freedesktop icon naming, as common themes carry them.
+    static const struct {
+        const char* nasz;
+        const char* motyw;
+    } Motyw[] = {
+        {"kalmiro", "kalmiro"},       {"dodaj", "appointment-new"},
+        {"usun", "edit-delete"},      {"edytuj", "document-edit"},
+        {"opcje", "preferences-system"}, {"zapisz", "document-save"},
+        {"odrzuc", "dialog-cancel"},  {"ok", "dialog-ok"},
+    };
+    const QString n = QLatin1String(nazwa);
+    const QIcon nasz(QStringLiteral(":/") + n + QStringLiteral(".svg"));
+    for (const auto& m : Motyw)
+        if (n == QLatin1String(m.nasz))
+            return QIcon::fromTheme(QLatin1String(m.motyw), nasz);
+    return nasz;
+}
