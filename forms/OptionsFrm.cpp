@@ -5,6 +5,7 @@
 #include "Dialogi.h"
 #include "EngineUnit.h"
 #include "MainFrm.h"
+#include "Obrazki.h"
 #include "Platforma.h"
 #include "UstawieniaBudowy.h"
 
@@ -98,7 +99,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptio
     ui->RichEdit1->document()->setDocumentMargin(1);
     ui->RichEdit1->setPlainText(wiersze.join('\n'));
 
-    ui->OFOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->OFOK->setIcon(Obrazek("ok"));
 
     connect(ui->OFOK, &QPushButton::clicked, this, &TOptionsForm::OFOKClick);
     connect(ui->Button1, &QPushButton::clicked, this, &TOptionsForm::Button1Click);
@@ -165,7 +166,9 @@ void TOptionsForm::Button1Click()
     QString cel = Dialogi::PlikDoZapisu(this, QDir::homePath() + '/' + nazwa, FiltrPlikow);
     if (cel.isEmpty())
         return;
-    if (QFileInfo(cel).suffix().isEmpty())
+    // The import lists *.dat only; and in "kopia 15.12.2026" the year would
+    // pass for an extension, so anything but ".dat" gets it appended.
+    if (!cel.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
         cel += QStringLiteral(".dat");
     // QFile::copy never overwrites: an existing file keeps its content.
     if (QFile::copy(QString::fromStdString(PlikDanych), cel))

@@ -377,6 +377,8 @@ void TestOpcje::kopia_data()
 
     QTest::newRow("nowa nazwa") << true << "kopia.dat" << QByteArray() << "kopia.dat" << true;
     QTest::newRow("bez rozszerzenia") << true << "kopia" << QByteArray() << "kopia.dat" << true;
+    QTest::newRow("date as the name") << true << "Kalmiro - kopia 15.12.2026" << QByteArray()
+                                      << "Kalmiro - kopia 15.12.2026.dat" << true;
     QTest::newRow("istniejacy plik") << true << "kopia.dat" << QByteArray("stara kopia") << "kopia.dat"
                                      << false;
     QTest::newRow("anulowano") << false << "kopia.dat" << QByteArray() << QString() << false;
