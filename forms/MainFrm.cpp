@@ -443,34 +443,33 @@ void TMainForm::WyswietlDane()
     NaPoczatek(ui->MFTNotatki);
 }
 
-void TMainForm::Podkresl(QObject* Sender)
+namespace {
+
+// Both labels of today's row r: plain style, underlined or not.
+void PodkreslWiersz(const QList<QLabel*>& godziny, const QList<QLabel*>& tematy, int r, bool podkreslony)
 {
-    const int r = PodajNumerD(Sender->objectName());
-    for (QLabel* l : {EtykietyGodzin.value(r), EtykietyTematow.value(r)}) {
+    for (QLabel* l : {godziny.value(r), tematy.value(r)}) {
         if (!l)
             continue;
         QFont f = l->font();
         f.setBold(false);
         f.setItalic(false);
         f.setStrikeOut(false);
-        f.setUnderline(true);
+        f.setUnderline(podkreslony);
         l->setFont(f);
     }
 }
 
+}  // namespace
+
+void TMainForm::Podkresl(QObject* Sender)
+{
+    PodkreslWiersz(EtykietyGodzin, EtykietyTematow, PodajNumerD(Sender->objectName()), true);
+}
+
 void TMainForm::Odkresl(QObject* Sender)
 {
-    const int r = PodajNumerD(Sender->objectName());
-    for (QLabel* l : {EtykietyGodzin.value(r), EtykietyTematow.value(r)}) {
-        if (!l)
-            continue;
-        QFont f = l->font();
-        f.setBold(false);
-        f.setItalic(false);
-        f.setStrikeOut(false);
-        f.setUnderline(false);
-        l->setFont(f);
-    }
+    PodkreslWiersz(EtykietyGodzin, EtykietyTematow, PodajNumerD(Sender->objectName()), false);
 }
 
 int TMainForm::PodajNumerD(const QString& nazwa)
