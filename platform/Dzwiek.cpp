@@ -87,6 +87,11 @@ QString DomyslnyPlik()
     const QString obok = QDir(folder).filePath(nazwa);
     if (QFileInfo(obok).isFile())
         return obok;
+    // Installed under any prefix (bin/ and share/ side by side), then the
+    // folder the build was configured to install to.
+    const QString wzgledny = QDir(folder).filePath(QStringLiteral("../share/kalmiro/") + nazwa);
+    if (QFileInfo(wzgledny).isFile())
+        return QDir::cleanPath(wzgledny);
     const QString zainstalowany = QDir(QStringLiteral(KALMIRO_FOLDER_DANYCH)).filePath(nazwa);
     if (QFileInfo(zainstalowany).isFile())
         return zainstalowany;
