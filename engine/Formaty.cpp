@@ -197,30 +197,20 @@ void DopiszLiczbe(std::string& s, int v, int cyfr)
 void DopiszDate(std::string& s, const CzesciDaty& c, const FormatyRegionalne& f)
 {
     using K = FormatyRegionalne::Kolejnosc;
-    const int dz = f.dzienDwucyfrowy ? 2 : 1;
-    const int mi = f.miesiacDwucyfrowy ? 2 : 1;
-    switch (f.kolejnosc) {
-    case K::DMR:
-        DopiszLiczbe(s, c.dzien, dz);
-        s += f.separatorDaty;
-        DopiszLiczbe(s, c.miesiac, mi);
-        s += f.separatorDaty;
-        DopiszLiczbe(s, c.rok, 4);
-        break;
-    case K::MDR:
-        DopiszLiczbe(s, c.miesiac, mi);
-        s += f.separatorDaty;
-        DopiszLiczbe(s, c.dzien, dz);
-        s += f.separatorDaty;
-        DopiszLiczbe(s, c.rok, 4);
-        break;
-    case K::RMD:
-        DopiszLiczbe(s, c.rok, 4);
-        s += f.separatorDaty;
-        DopiszLiczbe(s, c.miesiac, mi);
-        s += f.separatorDaty;
-        DopiszLiczbe(s, c.dzien, dz);
-        break;
+    struct Pole {
+        int wartosc;
+        int cyfr;
+    };
+    const Pole dzien{c.dzien, f.dzienDwucyfrowy ? 2 : 1};
+    const Pole miesiac{c.miesiac, f.miesiacDwucyfrowy ? 2 : 1};
+    const Pole rok{c.rok, 4};
+    const Pole pola[3] = {f.kolejnosc == K::DMR ? dzien : f.kolejnosc == K::MDR ? miesiac : rok,
+                          f.kolejnosc == K::MDR ? dzien : miesiac,
+                          f.kolejnosc == K::RMD ? dzien : rok};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            s += f.separatorDaty;
+        DopiszLiczbe(s, pola[i].wartosc, pola[i].cyfr);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "DataCzas.h"
 #include "Formaty.h"
 
+#include "daty_pomoc.h"
+
 #include <QtTest>
 
 #include <cstdint>
@@ -29,19 +31,6 @@ FormatyRegionalne Ustawienia(const QString& nazwa)
     if (nazwa == "ISO")
         return DostosujFormaty("yyyy-MM-dd", "HH:mm:ss", Angielskie);
     return FormatyStale();
-}
-
-TDateTime Data(int r, int m, int d, int g = 0, int mi = 0, int s = 0, int ms = 0)
-{
-    CzesciDaty c;
-    c.rok = r;
-    c.miesiac = m;
-    c.dzien = d;
-    c.godzina = g;
-    c.minuta = mi;
-    c.sekunda = s;
-    c.ms = ms;
-    return Zloz(c);
 }
 
 TDateTime DoSekund(TDateTime a)

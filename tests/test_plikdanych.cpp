@@ -2,6 +2,8 @@
 // written by us, by hand and by the Windows program, and how failures end.
 #include "EngineUnit.h"
 
+#include "daty_pomoc.h"
+
 #include <QtTest>
 
 #include <QDir>
@@ -12,19 +14,6 @@
 #include <memory>
 
 namespace {
-
-TDateTime Data(int r, int m, int d, int g = 0, int mi = 0, int s = 0, int ms = 0)
-{
-    CzesciDaty c;
-    c.rok = r;
-    c.miesiac = m;
-    c.dzien = d;
-    c.godzina = g;
-    c.minuta = mi;
-    c.sekunda = s;
-    c.ms = ms;
-    return Zloz(c);
-}
 
 QString Q(const std::string& s)
 {
