@@ -591,13 +591,15 @@ void TMainForm::BitBtn1Click()
 
 void TMainForm::MFSekundnikTimer()
 {
-    ui->MFT1->setText(QString::fromStdString(FormatujDlugiCzas(Teraz())));
-    ui->MFT2->setText(QString::fromStdString(FormatujKrotkaDate(Teraz())));
-    ui->MFT3->setText(NazwyDni[size_t(DzienTygodnia(Teraz()))]);
-    ui->Label11->setText(NazwyDni[size_t(DzienTygodnia(Teraz()))] + QStringLiteral(", ") +
-                         QString::fromStdString(FormatujDlugaDate(Teraz())));
+    // One reading, so the labels cannot straddle a second or midnight.
+    const TDateTime teraz = Teraz();
+    const QString dzien = NazwyDni[size_t(DzienTygodnia(teraz))];
+    ui->MFT1->setText(QString::fromStdString(FormatujDlugiCzas(teraz)));
+    ui->MFT2->setText(QString::fromStdString(FormatujKrotkaDate(teraz)));
+    ui->MFT3->setText(dzien);
+    ui->Label11->setText(dzien + QStringLiteral(", ") + QString::fromStdString(FormatujDlugaDate(teraz)));
     if (!JestDzisiaj(OstatniDzien)) {
-        OstatniDzien = Teraz();
+        OstatniDzien = teraz;
         ZbierzOczekujace();
         WyswietlDane();
     }
