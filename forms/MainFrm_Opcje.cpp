@@ -7,16 +7,12 @@
 #include "Dialogi.h"
 #include "OptionsFrm.h"
 #include "ui_OptionsFrm.h"
+#include "Siec.h"
 #include "SprawdzNowaWersja.h"
 #include "UstawieniaBudowy.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
 
 // Fills the options window from the autostart entry and the settings.
@@ -115,41 +111,8 @@ void TSprawdzNowaWersja::run()
     if (isInterruptionRequested())
         return;
     QByteArray dane;
-    {
-        QNetworkAccessManager siec;
-        QNetworkRequest zadanie(AdresWersji());
-        QNetworkReply* odpowiedz = siec.get(zadanie);
-        odpowiedz->setReadBufferSize(NajwiekszyPlik);
-        QEventLoop petla;
-        bool pelne = false;
-        QObject::connect(odpowiedz, &QNetworkReply::readyRead, &petla, [&] {
-            dane += odpowiedz->read(NajwiekszyPlik - dane.size());
-            if (dane.size() >= NajwiekszyPlik) {
-                pelne = true;
-                petla.quit();
-            }
-        });
-        QObject::connect(odpowiedz, &QNetworkReply::finished, &petla, &QEventLoop::quit);
-        QTimer::singleShot(CzasNaPobranie, &petla, &QEventLoop::quit);
-        if (!odpowiedz->isFinished())
-            petla.exec();
-        if (!pelne) {
-            if (!odpowiedz->isFinished() || odpowiedz->error() != QNetworkReply::NoError) {
-                odpowiedz->abort();
-                delete odpowiedz;
-                return;
-            }
-            dane += odpowiedz->read(NajwiekszyPlik - dane.size());
-        }
-        // An error status whose page filled the buffer is a failure too.
-        const QVariant status = odpowiedz->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const bool udane = !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
-        // Anything beyond the first bytes is not wanted.
-        odpowiedz->abort();
-        delete odpowiedz;
-        if (!udane)
-            return;
-    }
+    if (!Siec::Pobierz(AdresWersji().toString(QUrl::FullyEncoded), NajwiekszyPlik, CzasNaPobranie, dane))
+        return;
     if (isInterruptionRequested())
         return;
     if (Wiersz(dane, 0) == NaszaWersja)

@@ -1,13 +1,13 @@
 #include "Dzwiek.h"
 
 #include "EngineUnit.h"
+#include "Moduly.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QSet>
-#include <QSoundEffect>
-#include <QUrl>
 
 #ifndef KALMIRO_FOLDER_DANYCH
 #define KALMIRO_FOLDER_DANYCH "/usr/local/share/kalmiro"
@@ -19,9 +19,13 @@ std::function<void(const QString&)> Automat;
 
 namespace {
 
-QSoundEffect* efekt = nullptr;
 std::function<void(const QString&)> ostatniZglaszajacy;
 QSet<QString> zgloszone;
+
+using Graj_t = void (*)(const char*, void (*)(const char*));
+using Zatrzymaj_t = void (*)();
+Graj_t grajModul = nullptr;
+Zatrzymaj_t zatrzymajModul = nullptr;
 
 void ZglosRaz(const QString& plik)
 {
@@ -35,18 +39,23 @@ void ZglosRaz(const QString& plik)
     }
 }
 
-QSoundEffect* Efekt()
+void ZglosZModulu(const char* plik)
 {
-    if (!efekt) {
-        efekt = new QSoundEffect(QCoreApplication::instance());
-        // Loading and decoding happen in the background; a bad file shows
-        // up here, after Graj has long returned.
-        QObject::connect(efekt, &QSoundEffect::statusChanged, efekt, [] {
-            if (efekt->status() == QSoundEffect::Error)
-                ZglosRaz(efekt->source().toLocalFile());
-        });
-    }
-    return efekt;
+    ZglosRaz(QString::fromUtf8(plik));
+}
+
+// Tried again on every sound until it loads: a missing module costs a few
+// file checks, and the program goes on without sound.
+bool Modul()
+{
+    if (grajModul)
+        return true;
+    QLibrary* m = Moduly::Laduj(QStringLiteral("libkalmiro_dzwiek.so"), {"kalmiro_graj", "kalmiro_zatrzymaj"});
+    if (!m)
+        return false;
+    zatrzymajModul = reinterpret_cast<Zatrzymaj_t>(m->resolve("kalmiro_zatrzymaj"));
+    grajModul = reinterpret_cast<Graj_t>(m->resolve("kalmiro_graj"));
+    return true;
 }
 
 }  // namespace
@@ -60,19 +69,16 @@ void Graj(const QString& plik, const std::function<void(const QString&)>& zglos)
         }
         ostatniZglaszajacy = zglos;
         if (!QFileInfo(plik).isFile()) {
-            if (efekt)
-                efekt->stop();
+            if (zatrzymajModul)
+                zatrzymajModul();
             ZglosRaz(plik);
             return;
         }
-        QSoundEffect* e = Efekt();
-        e->stop();
-        const QUrl url = QUrl::fromLocalFile(QFileInfo(plik).absoluteFilePath());
-        if (e->source() == url && e->status() == QSoundEffect::Error)
-            e->setSource(QUrl());  // the file may have been mended since: load it again
-        if (e->source() != url)
-            e->setSource(url);
-        e->play();
+        if (!Modul()) {
+            ZglosRaz(plik);
+            return;
+        }
+        grajModul(QFileInfo(plik).absoluteFilePath().toUtf8().constData(), ZglosZModulu);
     } catch (...) {
         // The reminder goes on without sound.
     }

@@ -6,6 +6,13 @@ add_dependencies(test_start kalmiro)
 kalmiro_test(test_przypomnienia SOURCES test_przypomnienia.cpp gui_fixture.h LIBS forms platform engine GUI)
 kalmiro_test(test_edytor SOURCES test_edytor.cpp edytor_pomoc.h gui_fixture.h LIBS forms platform engine GUI)
 kalmiro_test(test_opcje SOURCES test_opcje.cpp gui_fixture.h LIBS forms platform engine GUI)
-kalmiro_test(test_wersja SOURCES test_wersja.cpp gui_fixture.h LIBS forms platform engine GUI)
+kalmiro_test(test_wersja SOURCES test_wersja.cpp gui_fixture.h LIBS forms platform engine Qt6::Network GUI)
 kalmiro_test(test_polecenia SOURCES test_polecenia.cpp edytor_pomoc.h gui_fixture.h LIBS forms platform engine GUI)
 kalmiro_test(test_obrazki SOURCES test_obrazki.cpp gui_fixture.h LIBS forms platform engine GUI)
+kalmiro_test(test_moduly SOURCES test_moduly.cpp LIBS platform engine)
+include(GNUInstallDirs)
+target_compile_definitions(test_moduly PRIVATE
+  KALMIRO_DZWIEK="${CMAKE_SOURCE_DIR}/resources/Blubup.wav"
+  KALMIRO_MODUL_SIEC="$<TARGET_FILE:kalmiro_siec>"
+  KALMIRO_BINDIR="${CMAKE_INSTALL_BINDIR}"
+  KALMIRO_LIBDIR="${CMAKE_INSTALL_LIBDIR}")
