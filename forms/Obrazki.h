@@ -22,6 +22,12 @@ inline QIcon Obrazek(const char* nazwa)
     };
     const QString n = QLatin1String(nazwa);
     const QIcon nasz(QStringLiteral(":/") + n + QStringLiteral(".svg"));
+    // Without a desktop theme Qt falls back to hicolor, which holds only
+    // programs' own icons (ours among them): reading its large index for
+    // every button would cost a good part of the start for nothing.
+    const QString motyw = QIcon::themeName();
+    if (motyw.isEmpty() || motyw == QLatin1String("hicolor"))
+        return nasz;
     for (const auto& m : Motyw)
         if (n == QLatin1String(m.nasz))
             return QIcon::fromTheme(QLatin1String(m.motyw), nasz);

@@ -79,17 +79,29 @@ private slots:
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
                "<rect x=\"4\" y=\"4\" width=\"24\" height=\"24\" fill=\"#ff00ff\"/></svg>");
 
+        // The same picture in hicolor, Qt's fallback when the desktop names
+        // no theme: not looked for there.
+        QVERIFY(d.mkpath(QStringLiteral("hicolor/scalable/actions")));
+        zapisz(QStringLiteral("hicolor/index.theme"),
+               "[Icon Theme]\nName=hicolor\nDirectories=scalable/actions\n\n"
+               "[scalable/actions]\nSize=32\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+        QVERIFY(QFile::copy(d.filePath(QStringLiteral("proba/scalable/actions/document-save.svg")),
+                            d.filePath(QStringLiteral("hicolor/scalable/actions/document-save.svg"))));
+
         const QStringList sciezki = QIcon::themeSearchPaths();
         const QString motyw = QIcon::themeName();
         QIcon::setThemeSearchPaths({katalog.path()});
         QIcon::setThemeName(QStringLiteral("proba"));
         const QImage zMotywu = Obraz(Obrazek("zapisz"), 32);
         const QImage bezMotywu = Obraz(Obrazek("ok"), 32);
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        const QImage zHicolor = Obraz(Obrazek("zapisz"), 32);
         QIcon::setThemeSearchPaths(sciezki);
         QIcon::setThemeName(motyw);
 
         QCOMPARE(zMotywu.pixel(16, 16), qRgb(255, 0, 255));
         QCOMPARE(bezMotywu, Obraz(QIcon(QStringLiteral(":/ok.svg")), 32));
+        QCOMPARE(zHicolor, Obraz(QIcon(QStringLiteral(":/zapisz.svg")), 32));
     }
 
     void przyciski_data()
