@@ -15,7 +15,6 @@ int main(int argc, char* argv[])
     const bool ukryty = StartUkryty(argc, argv);
 
     QApplication aplikacja(argc, argv);
-    PrzygotujAplikacje(aplikacja);
     UstawFormatyRegionalne();
 
     FolderProgramu = QCoreApplication::applicationDirPath().toStdString();
@@ -26,11 +25,20 @@ int main(int argc, char* argv[])
         // Ending before the loop runs would be lost, so it is queued.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     };
+    // The data file is read while the windows are built; the main window
+    // waits for it where it would have read it.
+    PrzygotujPlikDanych();
+    RozpocznijWczytywanie();
 
-    UtworzOkna();
+    PrzygotujAplikacje(aplikacja);
+
+    UtworzGlowneOkno();
     // Handed over to the converter: the program ends as soon as the loop runs.
     if (!przekazany)
         PokazNaStarcie(ukryty);
+    // The other windows are made in the loop's first turn, after the main
+    // window has gone to the screen.
+    QTimer::singleShot(0, qApp, [] { UtworzPozostaleOkna(); });
 
     const int wynik = aplikacja.exec();
     ZwolnijOkna();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -207,14 +208,21 @@ TDateTime Teraz()
     const long long ms =
         ch::duration_cast<ch::milliseconds>(teraz.time_since_epoch()).count() % 1000;
     // localtime re-reads the zone file on every call; within one second the
-    // broken-down time cannot change, so it is kept.
+    // broken-down time cannot change, so it is kept. The data file may be
+    // read on another thread, hence the lock.
+    static std::mutex blokada;
     static std::time_t ostatnieT = -1;
-    static std::tm lokalny{};
-    if (t != ostatnieT) {
-        if (const std::tm* p = std::localtime(&t)) {
-            lokalny = *p;
-            ostatnieT = t;
+    static std::tm lokalnyWspolny{};
+    std::tm lokalny;
+    {
+        const std::lock_guard<std::mutex> l(blokada);
+        if (t != ostatnieT) {
+            if (const std::tm* p = std::localtime(&t)) {
+                lokalnyWspolny = *p;
+                ostatnieT = t;
+            }
         }
+        lokalny = lokalnyWspolny;
     }
     CzesciDaty c;
     c.rok = lokalny.tm_year + 1900;

@@ -83,3 +83,14 @@ std::string RegulaPoKroku(const std::string& regula);
 // The data file.
 void ZapiszDane();
 void WczytajDane();
+
+// The start may read the data file on a thread of its own while the windows
+// are built. Until DokonczWczytywanie returns, nothing but that thread may
+// touch the task store, the settings or PlikDanych. A file of another version
+// is handed to PrzekazDoKonwertera only in DokonczWczytywanie, on the caller's
+// thread.
+void RozpocznijWczytywanie();
+bool WczytywanieWToku();
+// Waits for the read started above and passes on its failure; when none was
+// started, reads the file here (WczytajDane).
+void DokonczWczytywanie();

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
@@ -351,4 +354,57 @@ void WczytajDane()
         if (!ini.Wartosc(sn, Nazwa(nazwa, "Notatka", i), notatki[static_cast<std::size_t>(i)]))
             notatki[static_cast<std::size_t>(i)] = "STOP";
     Notatki = std::move(notatki);
+}
+
+namespace {
+
+std::thread watekWczytywania;
+std::exception_ptr bladWczytywania;
+std::function<void()> odlozonyKonwerter;
+bool doKonwertera = false;
+
+}  // namespace
+
+void RozpocznijWczytywanie()
+{
+    if (watekWczytywania.joinable())
+        return;
+    bladWczytywania = nullptr;
+    doKonwertera = false;
+    // The converter is started from the caller's thread, after the read.
+    odlozonyKonwerter = std::move(PrzekazDoKonwertera);
+    PrzekazDoKonwertera = [] { doKonwertera = true; };
+    try {
+        watekWczytywania = std::thread([] {
+            try {
+                WczytajDane();
+            } catch (...) {
+                bladWczytywania = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: DokonczWczytywanie reads it in place.
+        PrzekazDoKonwertera = std::move(odlozonyKonwerter);
+    }
+}
+
+bool WczytywanieWToku()
+{
+    return watekWczytywania.joinable();
+}
+
+void DokonczWczytywanie()
+{
+    if (!watekWczytywania.joinable()) {
+        WczytajDane();
+        return;
+    }
+    watekWczytywania.join();
+    PrzekazDoKonwertera = std::move(odlozonyKonwerter);
+    odlozonyKonwerter = nullptr;
+    if (doKonwertera && PrzekazDoKonwertera)
+        PrzekazDoKonwertera();
+    doKonwertera = false;
+    if (std::exception_ptr e = std::exchange(bladWczytywania, nullptr))
+        std::rethrow_exception(e);
 }

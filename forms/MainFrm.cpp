@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 TMainForm* MainForm = nullptr;
@@ -43,35 +45,44 @@ const QColor KolorSzaregoTekstu(128, 128, 128);
 
 namespace {
 
-// The grids' content. Rows keep a copy of what they show, so a grid still
-// shows the old state while a task is out of the list for editing; the texts
-// are made only for the rows on screen, which keeps a rebuild quick.
+// The grids' content. A task grid reads its rows through its row map from
+// Zadania as they are painted, so it holds no copy of 10,000 subjects; the
+// texts are made only for the rows on screen. While a task is out of the list
+// for editing the rows are frozen as they were (Zamroz) until the next rebuild.
 class TModelSiatki : public QAbstractTableModel {
 public:
-    struct Wiersz {
-        TDateTime Czas;
-        std::string Temat;
-        std::string Okresowosc;
-    };
-
     TModelSiatki(int kolumny, QObject* rodzic) : QAbstractTableModel(rodzic), kolumny(kolumny) {}
 
-    void UstawZadania(std::vector<Wiersz> w)
+    void UstawZadania(const QStringList* w)
     {
         beginResetModel();
-        zadania = std::move(w);
+        indeksy = w;
+        zamrozone.clear();
+        zamrozone.shrink_to_fit();
         notatki.clear();
-        liczba = int(zadania.size());
+        liczba = int(w->size());
         endResetModel();
     }
 
     void UstawNotatki(QStringList n)
     {
         beginResetModel();
-        zadania.clear();
+        indeksy = nullptr;
         notatki = std::move(n);
         liczba = int(notatki.size());
         endResetModel();
+    }
+
+    // Copies the rows as they read now; the rebuild after the change lets go.
+    void Zamroz()
+    {
+        if (!indeksy || !zamrozone.empty())
+            return;
+        zamrozone.reserve(size_t(liczba));
+        for (int r = 0; r < liczba; ++r) {
+            const Zadanie* z = ZadanieWiersza(r);
+            zamrozone.push_back(z ? Wiersz{z->Czas, z->Temat, z->Okresowosc, true} : Wiersz{});
+        }
     }
 
     int rowCount(const QModelIndex& rodzic = QModelIndex()) const override
@@ -91,17 +102,20 @@ public:
             return QVariant();
         if (i.row() >= liczba)
             return QString();
-        if (!notatki.isEmpty())
+        if (!indeksy)
             return i.column() == 0 ? QLatin1Char(' ') + notatki[i.row()] : QString();
-        const Wiersz& w = zadania[size_t(i.row())];
+        const Zadanie* z = ZadanieWiersza(i.row());
+        const Wiersz* w = zamrozone.empty() ? nullptr : &zamrozone[size_t(i.row())];
+        if (w ? !w->jest : !z)
+            return QString();
         switch (i.column()) {
         case 0:
-            return QStringLiteral("  ") + QString::fromStdString(FormatujDomyslnie(w.Czas));
+            return QStringLiteral("  ") + QString::fromStdString(FormatujDomyslnie(w ? w->Czas : z->Czas));
         case 1:
-            return QLatin1Char(' ') + QString::fromStdString(w.Temat);
+            return QLatin1Char(' ') + QString::fromStdString(w ? w->Temat : z->Temat);
         case 2:
             try {
-                return QLatin1Char(' ') + QString::fromStdString(OpisReguly(w.Okresowosc));
+                return QLatin1Char(' ') + QString::fromStdString(OpisReguly(w ? w->Okresowosc : z->Okresowosc));
             } catch (const std::exception&) {
                 return QString();
             }
@@ -115,9 +129,26 @@ public:
     }
 
 private:
+    struct Wiersz {
+        TDateTime Czas = 0;
+        std::string Temat;
+        std::string Okresowosc;
+        bool jest = false;
+    };
+
+    const Zadanie* ZadanieWiersza(int r) const
+    {
+        if (!indeksy || r < 0 || r >= indeksy->size())
+            return nullptr;
+        bool ok = false;
+        const int k = (*indeksy)[r].toInt(&ok);
+        return ok && k >= 0 && size_t(k) < Zadania.size() ? &Zadania[size_t(k)] : nullptr;
+    }
+
     int kolumny;
     int liczba = 0;
-    std::vector<Wiersz> zadania;
+    const QStringList* indeksy = nullptr;
+    std::vector<Wiersz> zamrozone;
     QStringList notatki;
 };
 
@@ -199,9 +230,6 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
     ui->SpeedButton4->setIcon(Obrazek("usun"));
     ui->SpeedButton5->setIcon(Obrazek("edytuj"));
     ui->SpeedButton6->setIcon(Obrazek("opcje"));
-
-    // Polish like the rest of the window, whatever the user's locale.
-    ui->MonthCalendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
 
     UstawSiatke(ui->MFTWszystkie, 2, this);
     UstawSiatke(ui->MFTOkresowe, 3, this);
@@ -289,15 +317,13 @@ TMainForm::~TMainForm()
 void TMainForm::FormCreate()
 {
     try {
-        const std::string folder = PodajFolderSpecjalny(CSIDL_APPDATA) + "/Kalmiro";
-        PlikDanych = folder + "/dane.dat";
-        // The data home may be missing on a fresh account, so the whole path.
-        QDir().mkpath(QString::fromStdString(folder));
+        // A read already under way was given its file by the start.
+        if (!WczytywanieWToku())
+            PrzygotujPlikDanych();
 
         for (QStringList& l : IndeksyZakladek)
             l.clear();
         IndeksyDzisiejszych.clear();
-        Notatki.clear();
         Oczekujace.clear();
         EtykietyTematow.clear();
         EtykietyGodzin.clear();
@@ -319,7 +345,7 @@ void TMainForm::FormCreate()
         // A file that fails part-way has been kept aside under another name:
         // say so, and go on with what was read so reminders still run.
         try {
-            WczytajDane();
+            DokonczWczytywanie();
         } catch (const std::exception& e) {
             Dialogi::Blad(this, e);
         }
@@ -339,38 +365,40 @@ void TMainForm::FormCreate()
 
 void TMainForm::WyswietlDane()
 {
-    std::vector<TModelSiatki::Wiersz> wiersze[3];
     for (QStringList& l : IndeksyZakladek)
         l.clear();
     IndeksyDzisiejszych.clear();
 
+    // One reading of the clock for the whole list.
+    const TDateTime teraz = Teraz();
+    const TDateTime polnoc = std::floor(teraz);
+    auto dzisiaj = [polnoc](TDateTime a) { return polnoc <= a && a < polnoc + 1; };
     const int n = int(Zadania.size());
     for (int k = 0; k < n; ++k) {
         const Zadanie& z = Zadania[size_t(k)];
         const QString ks = QString::number(k);
         // A recurring task stays on today's list through its previous
         // occurrence once its reminder of today has moved it on.
-        if (JestDzisiaj(z.Czas) ||
+        if (dzisiaj(z.Czas) ||
             (!z.Okresowosc.empty() && PodajLicznik(z.Okresowosc) > 0 &&
-             JestDzisiaj(PoprzedniaData(k))))
+             dzisiaj(PoprzedniaData(k))))
             IndeksyDzisiejszych.append(ks);
 
         int t;
         if (!z.Okresowosc.empty())
             t = 1;
-        else if (PorownajMs(z.Czas, Teraz()) > 0)
+        else if (PorownajMs(z.Czas, teraz) > 0)
             t = 0;
         else
             t = 2;
         IndeksyZakladek[size_t(t)].append(ks);
-        wiersze[t].push_back({z.Czas, z.Temat, z.Okresowosc});
     }
 
     SortujBiezace();
 
     QTableView* siatki[3] = {ui->MFTWszystkie, ui->MFTOkresowe, ui->MFTArchiwum};
     for (int t = 0; t < 3; ++t) {
-        Model(siatki[t])->UstawZadania(std::move(wiersze[t]));
+        Model(siatki[t])->UstawZadania(&IndeksyZakladek[size_t(t)]);
         NaPoczatek(siatki[t]);
     }
 
@@ -407,7 +435,7 @@ void TMainForm::WyswietlDane()
     for (int r = 0; r < IndeksyDzisiejszych.size(); ++r) {
         const int k = IndeksyDzisiejszych[r].toInt();
         const Zadanie& z = Zadania[size_t(k)];
-        const bool przyszle = PorownajGodziny(z.Czas, Teraz()) > 0;
+        const bool przyszle = PorownajGodziny(z.Czas, teraz) > 0;
         QString temat = QString::fromStdString(z.Temat);
         if (!z.Okresowosc.empty())
             temat += QStringLiteral(" (") + QString::fromStdString(OpisOkresowosci(k)) +
@@ -521,9 +549,28 @@ void TMainForm::FormClose(QCloseEvent* Action)
         showMinimized();
 }
 
+void PrzygotujPlikDanych()
+{
+    const std::string folder = PodajFolderSpecjalny(CSIDL_APPDATA) + "/Kalmiro";
+    PlikDanych = folder + "/dane.dat";
+    // The data home may be missing on a fresh account, so the whole path.
+    QDir().mkpath(QString::fromStdString(folder));
+    Notatki.clear();
+}
+
 void UtworzOkna()
 {
+    UtworzGlowneOkno();
+    UtworzPozostaleOkna();
+}
+
+void UtworzGlowneOkno()
+{
     MainForm = new TMainForm;
+}
+
+void UtworzPozostaleOkna()
+{
     InputForm = new TInputForm;
     PrzypomnienieForm = new TPrzypomnienieForm;
     BugForm = new TBugForm;
@@ -550,6 +597,28 @@ void PokazNaStarcie(bool ukryty)
         MainForm->show();
     else if (!ZasobnikDostepny())
         MainForm->showMinimized();
+}
+
+void TMainForm::ZamrozSiatki()
+{
+    for (QTableView* g : {ui->MFTWszystkie, ui->MFTOkresowe, ui->MFTArchiwum})
+        Model(g)->Zamroz();
+}
+
+QCalendarWidget* TMainForm::Kalendarz()
+{
+    if (!MonthCalendar1) {
+        MonthCalendar1 = new QCalendarWidget(ui->MFPKalendarz);
+        MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
+        MonthCalendar1->setGeometry(5, 6, 162, 154);
+        MonthCalendar1->setGridVisible(false);
+        MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        MonthCalendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+        // Polish like the rest of the window, whatever the user's locale.
+        MonthCalendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+        MonthCalendar1->show();
+    }
+    return MonthCalendar1;
 }
 
 void TMainForm::MFSpeed1Click()

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 
+class QCalendarWidget;
 class QCloseEvent;
 class QLabel;
 class QMenu;
@@ -68,6 +69,9 @@ public:
     QTimer* MFSekundnik;     // the clock, 1000 ms, running from creation
     QSystemTrayIcon* TrayIcon;
     QMenu* TrayMenu;         // Otwrzokno1, N1, Zamknij1
+    // In MFPKalendarz; made the first time the panel opens, as building a
+    // calendar is a good part of a start.
+    QCalendarWidget* MonthCalendar1 = nullptr;
 
     // Handlers and methods, in the order of the original class.
     void FormCreate();
@@ -77,6 +81,9 @@ public:
     int PodajNumerD(const QString& nazwa);
     void DEdytujZadanie(QObject* Sender);
     void ZaznaczPoEdycji();
+    // The grids keep showing their rows as they are now until the next
+    // WyswietlDane: called before a task leaves the list for editing.
+    void ZamrozSiatki();
     void SortujBiezace();
     void FormClose(QCloseEvent* Action);
     void MainTimerTimer();
@@ -105,6 +112,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:
+    QCalendarWidget* Kalendarz();
     void UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny);
 };
 
@@ -114,6 +122,15 @@ extern TMainForm* MainForm;
 // as it is created) and released in the reverse order.
 void UtworzOkna();
 void ZwolnijOkna();
+// UtworzOkna in two steps, so the start can show the main window before the
+// other four are made.
+void UtworzGlowneOkno();
+void UtworzPozostaleOkna();
+
+// Points PlikDanych at the user's data folder (created when missing) and
+// empties the notes. Before RozpocznijWczytywanie when the start reads the
+// file in the background; the main window calls it otherwise.
+void PrzygotujPlikDanych();
 
 // Shows the main window as the program starts: not at all for a hidden start,
 // unless there is no tray to bring it back from, then minimised.

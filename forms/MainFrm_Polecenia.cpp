@@ -42,6 +42,7 @@ static void OtworzEdycje(TMainForm* okno, int k)
         throw BladProgramu("List index out of bounds (" + std::to_string(k) + ")");
     InputForm->show();
     InputForm->FormaEdytujZadanie(k);
+    okno->ZamrozSiatki();
     UsunZadanie(k);
     ZbierzOczekujace();
     okno->setEnabled(false);
@@ -161,8 +162,9 @@ void TMainForm::SpeedButton7Click()
 {
     ui->MFPKalendarz->setVisible(ui->MFPKalendarz->isHidden());
     const CzesciDaty dzis = Rozloz(Teraz());
-    ui->MonthCalendar1->setSelectedDate(QDate(dzis.rok, dzis.miesiac, dzis.dzien));
-    ui->MonthCalendar1->setCurrentPage(dzis.rok, dzis.miesiac);
+    QCalendarWidget* k = Kalendarz();
+    k->setSelectedDate(QDate(dzis.rok, dzis.miesiac, dzis.dzien));
+    k->setCurrentPage(dzis.rok, dzis.miesiac);
 }
 
 void TMainForm::Label13Click()

@@ -33,6 +33,10 @@ void UstawEtykiete(QLabel* etykieta, const std::string& tekst)
 // Finds the due task, shows its reminder and moves a recurring task on.
 void TMainForm::MainTimerTimer()
 {
+    // The reminder window is made after this one; a message shown while the
+    // data is read runs the timers already. The task waits for a later tick.
+    if (!PrzypomnienieForm)
+        return;
     try {
         // 1. The first waiting task whose time has come (equal within a
         //    millisecond counts as come). Only Oczekujace is looked at.

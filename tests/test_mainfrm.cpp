@@ -320,13 +320,25 @@ void TestMainFrm::siatki()
 
     // A grid shows what it was built with while a task is out for editing,
     // and every rebuild selects its first row again.
+    MainForm->MFSpeed2Click();
     auto* g = W<QTableView>("MFTWszystkie");
+    g->setCurrentIndex(g->model()->index(0, 0));
+    MainForm->SpeedButton5Click();
+    QCOMPARE(Zadania.size(), size_t(5));
+    QCOMPARE(Komorka("MFTWszystkie", 0, 1), QString(" Przyszle"));
+    QCOMPARE(Komorka("MFTWszystkie", 1, 1), QString(" Polnoc"));
+    QCOMPARE(Komorka("MFTOkresowe", 1, 1), QString(" Tydzien"));
+    InputForm->IFOdrzucClick();
+    QCOMPARE(Komorka("MFTWszystkie", 0, 1), QString(" Przyszle"));
     g->setCurrentIndex(g->model()->index(1, 0));
     UsunZadanie(3);
-    QCOMPARE(Komorka("MFTWszystkie", 0, 1), QString(" Przyszle"));
     MainForm->WyswietlDane();
     QCOMPARE(g->currentIndex().row(), 0);
     QCOMPARE(Komorka("MFTWszystkie", 0, 1), QString(" Polnoc"));
+    // A list changed under a grid without a rebuild never reads past its end.
+    Zadania.clear();
+    QCOMPARE(Komorka("MFTWszystkie", 0, 1), QString());
+    QCOMPARE(Komorka("MFTOkresowe", 1, 2), QString());
 }
 
 void TestMainFrm::pusteSiatki()
@@ -715,6 +727,11 @@ void TestMainFrm::uklad()
     s.UtworzOkna();
     QCOMPARE(MainForm->size(), QSize(727, 553));
     QCOMPARE(MainForm->windowTitle(), QString("Kalmiro 2.0"));
+    // The calendar is made when its panel first opens.
+    if (nazwa == "MonthCalendar1") {
+        MainForm->SpeedButton7Click();
+        MainForm->SpeedButton7Click();
+    }
     QWidget* w = W(nazwa.toLatin1().constData());
     QCOMPARE(w->geometry(), miejsce);
     QCOMPARE(!w->isHidden(), widoczny);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -104,6 +105,8 @@ private slots:
     void zapisWstrzymany();
     void zadanieWEdycji_data();
     void zadanieWEdycji();
+    void wczytywanieWTle_data();
+    void wczytywanieWTle();
 };
 
 void TestPlikDanych::init()
@@ -671,3 +674,62 @@ void TestPlikDanych::zadanieWEdycji()
 
 QTEST_GUILESS_MAIN(TestPlikDanych)
 #include "test_plikdanych.moc"
+
+void TestPlikDanych::wczytywanieWTle_data()
+{
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<QString>("blad");
+    QTest::addColumn<QString>("tematy");
+    QTest::addColumn<int>("konwerterow");
+    QTest::newRow("whole") << Main(1) + Sekcja(0, "a", "30-03-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00")
+                           << QString() << "a|b" << 0;
+    QTest::newRow("fails part-way") << Main(1) + Sekcja(0, "a", "31-02-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00")
+                                    << "'31-02-2009 08:00:00' is not a valid date and time" << "b" << 0;
+    QTest::newRow("another version") << QByteArray("[MAIN]\r\nWersja=1,0\r\nIlosc=0\r\n") + Sekcja(0, "a", "30-03-2009 08:00:00")
+                                     << QString() << "a" << 1;
+    QTest::newRow("no file") << QByteArray() << QString() << QString() << 0;
+}
+
+// Read on a thread of its own, the file gives what WczytajDane gives; its
+// failure and the converter come out in DokonczWczytywanie, on the caller's
+// thread.
+void TestPlikDanych::wczytywanieWTle()
+{
+    QFETCH(QByteArray, plik);
+    QFETCH(QString, blad);
+    QFETCH(QString, tematy);
+    QFETCH(int, konwerterow);
+    if (!plik.isEmpty())
+        Zapisz(PlikDanych, plik);
+    Zadania.push_back(Zadanie{"stare", 1, "", "", false});
+    const std::thread::id nasz = std::this_thread::get_id();
+    std::thread::id watekKonwertera;
+    PrzekazDoKonwertera = [&] {
+        ++konwerter;
+        watekKonwertera = std::this_thread::get_id();
+    };
+
+    auto dokoncz = [] {
+        try {
+            DokonczWczytywanie();
+        } catch (const BladProgramu& e) {
+            return QString::fromUtf8(e.what()).section("\n", 0, 0);
+        }
+        return QString();
+    };
+
+    RozpocznijWczytywanie();
+    QVERIFY(WczytywanieWToku());
+    QCOMPARE(dokoncz(), blad);
+    QVERIFY(!WczytywanieWToku());
+    QCOMPARE(Tematy(), tematy);
+    QCOMPARE(konwerter, konwerterow);
+    if (konwerterow)
+        QVERIFY(watekKonwertera == nasz);
+    // The hook is the caller's again, and without a read under way the
+    // same call reads in place.
+    Zadania.clear();
+    QCOMPARE(dokoncz(), blad);
+    QCOMPARE(konwerter, 2 * konwerterow);
+    QCOMPARE(Tematy(), tematy);
+}

@@ -364,11 +364,11 @@ void TestPolecenia::kalendarz()
     Srodowisko s(Teraz10);
     s.UtworzOkna();
     auto* panel = W<QWidget>("MFPKalendarz");
-    auto* kalendarz = W<QCalendarWidget>("MonthCalendar1");
     auto* przycisk = W<QToolButton>("SpeedButton7");
     QVERIFY(panel->isHidden());
     przycisk->click();
     QVERIFY(!panel->isHidden());
+    auto* kalendarz = W<QCalendarWidget>("MonthCalendar1");
     QCOMPARE(kalendarz->selectedDate(), QDate(2009, 3, 30));
     kalendarz->setSelectedDate(QDate(2009, 7, 14));
     przycisk->click();

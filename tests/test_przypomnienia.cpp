@@ -124,6 +124,25 @@ private slots:
         QTest::newRow("godzine po") << 3600000.0 << true;
     }
 
+    // The start shows the main window before making the reminder window; a
+    // tick in between (a message box at start runs the timers) leaves the
+    // due task for a later tick.
+    void przedOknemPrzypomnienia()
+    {
+        const TDateTime termin = Data(2009, 3, 30, 10, 0);
+        Srodowisko s(termin);
+        s.ZapiszPlik({Zad("Spotkanie", termin)});
+        UtworzGlowneOkno();
+        QVERIFY(!PrzypomnienieForm);
+        MainForm->MainTimerTimer();
+        QVERIFY(!Zadania[0].Pokazane);
+        QCOMPARE(Oczekujace, std::vector<std::string>{"0"});
+        UtworzPozostaleOkna();
+        MainForm->MainTimerTimer();
+        QVERIFY(PrzypomnienieForm->isVisible());
+        QVERIFY(Zadania[0].Pokazane);
+    }
+
     // Due unless later than now by a millisecond or more; a due tick shows
     // the reminder, pauses the scheduler and writes the file.
     void termin()
