@@ -3,8 +3,26 @@
 #include "Platforma.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QProcess>
 #include <QTimer>
+
+namespace {
+
+// Finishes the start right after the first paint of the window it watches.
+class PoPierwszymMalowaniu : public QObject {
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            obj->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] { DokonczStart(); });
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -14,10 +32,12 @@ int main(int argc, char* argv[])
     // Read before Qt takes its own options out: the command line as given.
     const bool ukryty = StartUkryty(argc, argv);
 
-    QApplication aplikacja(argc, argv);
+    // The data file is read while Qt starts and the windows are built; the
+    // main window waits for it where it would have read it. The read needs
+    // only the regional forms and the executable's folder (for a data file
+    // beside it); the converter is started after it, with Qt running.
     UstawFormatyRegionalne();
-
-    FolderProgramu = QCoreApplication::applicationDirPath().toStdString();
+    FolderProgramu = FolderProgramuSystemu();
     bool przekazany = false;
     PrzekazDoKonwertera = [&przekazany] {
         QProcess::startDetached(QString::fromStdString(FolderProgramu) + QStringLiteral("/Konwerter.exe"));
@@ -25,20 +45,31 @@ int main(int argc, char* argv[])
         // Ending before the loop runs would be lost, so it is queued.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     };
-    // The data file is read while the windows are built; the main window
-    // waits for it where it would have read it.
-    PrzygotujPlikDanych();
-    RozpocznijWczytywanie();
+    if (!FolderProgramu.empty()) {
+        PrzygotujPlikDanych();
+        RozpocznijWczytywanie();
+    }
 
+    QApplication aplikacja(argc, argv);
+    // A system that names the executable only to Qt starts the read here.
+    if (FolderProgramu.empty()) {
+        FolderProgramu = FolderProgramuSystemu();
+        PrzygotujPlikDanych();
+        RozpocznijWczytywanie();
+    }
     PrzygotujAplikacje(aplikacja);
 
     UtworzGlowneOkno();
     // Handed over to the converter: the program ends as soon as the loop runs.
     if (!przekazany)
         PokazNaStarcie(ukryty);
-    // The other windows are made in the loop's first turn, after the main
-    // window has gone to the screen.
-    QTimer::singleShot(0, qApp, [] { UtworzPozostaleOkna(); });
+    // The tray icon and the other windows come once the main window has
+    // been painted; a hidden start, or a window that is never painted,
+    // gets them from the timer.
+    PoPierwszymMalowaniu dokoncz;
+    if (MainForm->isVisible() && !MainForm->isMinimized())
+        MainForm->installEventFilter(&dokoncz);
+    QTimer::singleShot(MainForm->isVisible() ? 1000 : 0, qApp, [] { DokonczStart(); });
 
     const int wynik = aplikacja.exec();
     ZwolnijOkna();

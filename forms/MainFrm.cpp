@@ -186,8 +186,6 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(727, 553);
-    // Every window of the program carries the program's icon.
-    QGuiApplication::setWindowIcon(Obrazek("kalmiro"));
     // Disabled while the editor is open, the window keeps its look; only
     // input is refused.
     {
@@ -293,9 +291,6 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
                 if (p == QSystemTrayIcon::DoubleClick)
                     h();
             });
-    // The offscreen platform never has a tray; elsewhere Qt waits for one.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        TrayIcon->show();
 
     // Centred on the screen.
     if (QScreen* s = QGuiApplication::primaryScreen())
@@ -374,6 +369,23 @@ void TMainForm::WyswietlDane()
     const TDateTime polnoc = std::floor(teraz);
     auto dzisiaj = [polnoc](TDateTime a) { return polnoc <= a && a < polnoc + 1; };
     const int n = int(Zadania.size());
+    // The tab of every task first, so each list is allocated once.
+    std::vector<unsigned char> zakladki(static_cast<size_t>(n));
+    qsizetype ile[3] = {0, 0, 0};
+    for (int k = 0; k < n; ++k) {
+        const Zadanie& z = Zadania[size_t(k)];
+        int t;
+        if (!z.Okresowosc.empty())
+            t = 1;
+        else if (PorownajMs(z.Czas, teraz) > 0)
+            t = 0;
+        else
+            t = 2;
+        zakladki[size_t(k)] = static_cast<unsigned char>(t);
+        ++ile[t];
+    }
+    for (int t = 0; t < 3; ++t)
+        IndeksyZakladek[size_t(t)].reserve(ile[t]);
     for (int k = 0; k < n; ++k) {
         const Zadanie& z = Zadania[size_t(k)];
         const QString ks = QString::number(k);
@@ -383,15 +395,7 @@ void TMainForm::WyswietlDane()
             (!z.Okresowosc.empty() && PodajLicznik(z.Okresowosc) > 0 &&
              dzisiaj(PoprzedniaData(k))))
             IndeksyDzisiejszych.append(ks);
-
-        int t;
-        if (!z.Okresowosc.empty())
-            t = 1;
-        else if (PorownajMs(z.Czas, teraz) > 0)
-            t = 0;
-        else
-            t = 2;
-        IndeksyZakladek[size_t(t)].append(ks);
+        IndeksyZakladek[zakladki[size_t(k)]].append(ks);
     }
 
     SortujBiezace();
@@ -561,7 +565,7 @@ void PrzygotujPlikDanych()
 void UtworzOkna()
 {
     UtworzGlowneOkno();
-    UtworzPozostaleOkna();
+    DokonczStart();
 }
 
 void UtworzGlowneOkno()
@@ -569,8 +573,16 @@ void UtworzGlowneOkno()
     MainForm = new TMainForm;
 }
 
-void UtworzPozostaleOkna()
+void DokonczStart()
 {
+    if (InputForm)
+        return;
+    // Every window of the program carries the program's icon. Set once the
+    // main window is up: the window system gets it drawn at five sizes.
+    QGuiApplication::setWindowIcon(Obrazek("kalmiro"));
+    // The offscreen platform never has a tray; elsewhere Qt waits for one.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        MainForm->TrayIcon->show();
     InputForm = new TInputForm;
     PrzypomnienieForm = new TPrzypomnienieForm;
     BugForm = new TBugForm;

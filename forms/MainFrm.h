@@ -122,10 +122,10 @@ extern TMainForm* MainForm;
 // as it is created) and released in the reverse order.
 void UtworzOkna();
 void ZwolnijOkna();
-// UtworzOkna in two steps, so the start can show the main window before the
-// other four are made.
+// UtworzOkna in two steps, so the start can put the main window on the
+// screen first: then the tray icon and the other four windows (once only).
 void UtworzGlowneOkno();
-void UtworzPozostaleOkna();
+void DokonczStart();
 
 // Points PlikDanych at the user's data folder (created when missing) and
 // empties the notes. Before RozpocznijWczytywanie when the start reads the

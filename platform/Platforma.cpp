@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -22,7 +23,13 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 std::string PodajFolderSpecjalny(int)
@@ -34,12 +41,26 @@ std::string PodajFolderSpecjalny(int)
     return f.toStdString();
 }
 
+std::string FolderProgramuSystemu()
+{
+    QString plik;
+#if defined(Q_OS_WIN)
+    std::wstring bufor(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, bufor.data(), DWORD(bufor.size()));
+    if (n > 0 && n < bufor.size())
+        plik = QString::fromWCharArray(bufor.data(), int(n));
+#elif defined(Q_OS_LINUX)
+    plik = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+#endif
+    if (plik.isEmpty() && QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath().toStdString();
+    return plik.isEmpty() ? std::string() : QFileInfo(plik).absolutePath().toStdString();
+}
+
 bool ZablokujInstancje()
 {
-    // Held until the process ends; a copy that was killed leaves its file
-    // behind, and since its process is gone the next start takes it over.
-    static std::unique_ptr<QLockFile> blokada;
-    if (blokada)
+    static bool zablokowane = false;
+    if (zablokowane)
         return true;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) {
@@ -50,12 +71,30 @@ bool ZablokujInstancje()
 #endif
         QDir().mkpath(folder);
     }
-    auto b = std::make_unique<QLockFile>(folder + QStringLiteral("/Kalmiro.lock"));
+    const QString plik = folder + QStringLiteral("/Kalmiro.lock");
+#ifdef Q_OS_UNIX
+    // The kernel lets go of the lock when its holder ends, however it ends,
+    // so a killed copy never keeps the next one out. Held until the end.
+    const int fd = ::open(QFile::encodeName(plik).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return true;  // no lock to be had: better two copies than none
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool zajete = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !zajete;
+    }
+#else
+    // Held until the process ends; a copy that was killed leaves its file
+    // behind, and since its process is gone the next start takes it over.
+    static std::unique_ptr<QLockFile> blokada;
+    auto b = std::make_unique<QLockFile>(plik);
     // Stale only when its holder is gone, never by age.
     b->setStaleLockTime(0);
     if (!b->tryLock(0))
         return false;
     blokada = std::move(b);
+#endif
+    zablokowane = true;
     return true;
 }
 
@@ -120,10 +159,12 @@ void UstawCzcionke(QApplication& aplikacja)
     // Wine's bold Tahoma has the bold widths but the regular strokes, so bold
     // text looked merely spaced out; Qt emboldens the regular face instead.
     static const char* const pliki[] = {"/usr/share/wine/fonts/tahoma.ttf"};
-    bool jest = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+    bool jest = false;
     for (const char* p : pliki)
         if (QFile::exists(QString::fromLatin1(p)))
             jest = QFontDatabase::addApplicationFont(QString::fromLatin1(p)) >= 0 || jest;
+    // Asking for an installed one first lists every font of the system.
+    jest = jest || QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
     QFont f = jest ? QFont(QStringLiteral("Tahoma")) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     f.setPointSizeF(8);
     skala = 1.0;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QApplication;
 
 // Takes the per-user single-instance lock. False when another copy of the
@@ -17,6 +19,10 @@ bool StartUkryty(int argc, char* argv[]);
 // decide it for themselves through ZasobnikWymuszony (-1: ask the desktop).
 bool ZasobnikDostepny();
 extern int ZasobnikWymuszony;
+
+// The folder of the running executable, known before Qt starts (the data
+// file is read that early). Empty when the system cannot say.
+std::string FolderProgramuSystemu();
 
 // The user's regional date and time forms into the engine's Formaty.
 void UstawFormatyRegionalne();

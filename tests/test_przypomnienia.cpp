@@ -137,7 +137,7 @@ private slots:
         MainForm->MainTimerTimer();
         QVERIFY(!Zadania[0].Pokazane);
         QCOMPARE(Oczekujace, std::vector<std::string>{"0"});
-        UtworzPozostaleOkna();
+        DokonczStart();
         MainForm->MainTimerTimer();
         QVERIFY(PrzypomnienieForm->isVisible());
         QVERIFY(Zadania[0].Pokazane);
