@@ -152,6 +152,26 @@ private:
     QStringList notatki;
 };
 
+// QString::number for an index: the same text, without the locale machinery,
+// as a rebuild makes one for every task.
+QString TekstIndeksu(int k)
+{
+    char16_t cyfry[12];
+    int n = 0;
+    unsigned v = k < 0 ? 0u - unsigned(k) : unsigned(k);
+    do {
+        cyfry[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (k < 0)
+        cyfry[n++] = u'-';
+    QString t(n, Qt::Uninitialized);
+    QChar* d = t.data();
+    for (int i = 0; i < n; ++i)
+        d[i] = QChar(cyfry[n - 1 - i]);
+    return t;
+}
+
 TModelSiatki* Model(QTableView* siatka)
 {
     return static_cast<TModelSiatki*>(siatka->model());
@@ -388,7 +408,7 @@ void TMainForm::WyswietlDane()
         IndeksyZakladek[size_t(t)].reserve(ile[t]);
     for (int k = 0; k < n; ++k) {
         const Zadanie& z = Zadania[size_t(k)];
-        const QString ks = QString::number(k);
+        const QString ks = TekstIndeksu(k);
         // A recurring task stays on today's list through its previous
         // occurrence once its reminder of today has moved it on.
         if (dzisiaj(z.Czas) ||

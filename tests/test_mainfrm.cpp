@@ -82,6 +82,7 @@ private slots:
     void zmianaDaty();
     void siatki();
     void pusteSiatki();
+    void wieleWierszy();
     void wyczyscArchiwum_data();
     void wyczyscArchiwum();
     void wyczyscPusteArchiwum();
@@ -339,6 +340,23 @@ void TestMainFrm::siatki()
     Zadania.clear();
     QCOMPARE(Komorka("MFTWszystkie", 0, 1), QString());
     QCOMPARE(Komorka("MFTOkresowe", 1, 2), QString());
+}
+
+// Row maps hold every index as decimal text, past one digit too.
+void TestMainFrm::wieleWierszy()
+{
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    std::vector<Zadanie> z;
+    QStringList oczekiwane;
+    for (int i = 0; i < 1012; ++i) {
+        z.push_back(Zad("Z" + std::to_string(i), Data(2009, 4, 1) + i / 1440.0));
+        oczekiwane << QString::number(i);
+    }
+    s.ZapiszPlik(z);
+    s.UtworzOkna();
+    QCOMPARE(IndeksyPrzyszlych, oczekiwane);
+    QCOMPARE(Wiersze("MFTWszystkie"), 1012);
+    QCOMPARE(Komorka("MFTWszystkie", 1011, 1), QString(" Z1011"));
 }
 
 void TestMainFrm::pusteSiatki()
