@@ -2,6 +2,8 @@
 // minimal Qt Widgets program with one window and a tray icon, both under the
 // same private Xvfb server:
 //   bench_start [RUNS]
+//   bench_start --dane FOLDER   only writes FOLDER/Kalmiro/dane.dat, for
+//                               looking at one start by hand
 // (a) from the moment the process is started until its main window is mapped
 //     on the X server, seen from outside through the server's MapNotify event;
 // (b) VmRSS from /proc/PID/status once the window has been up and idle for a
@@ -281,6 +283,25 @@ std::vector<Zadanie> DaneTestowe(TDateTime teraz)
     return z;
 }
 
+// Written the way the program writes it, in the same regional forms the
+// program reads it with (both take them from this environment). Returns the
+// file's path.
+QString ZapiszDaneTestowe(const QString& folderDanych)
+{
+    const QString folder = folderDanych + QStringLiteral("/Kalmiro");
+    QDir().mkpath(folder);
+    UstawFormatyRegionalne();
+    FolderProgramu.clear();
+    PlikDanych = (folder + QStringLiteral("/dane.dat")).toStdString();
+    Zadania = DaneTestowe(Teraz());
+    Notatki = {"Zadzwonić do hydraulika", "Kupić bilety na pociąg", "Oddać książki do biblioteki"};
+    Beep.clear();
+    Czysc = false;        // all 10,000 stay
+    Aktualizacja = false; // no network here; the check would only wait for a timeout
+    ZapiszDane();
+    return QString::fromStdString(PlikDanych);
+}
+
 void Wiersz(const char* co, double minimalny, double kalmiro, const char* jednostka)
 {
     const double stosunek = kalmiro / minimalny;
@@ -293,6 +314,10 @@ void Wiersz(const char* co, double minimalny, double kalmiro, const char* jednos
 int main(int argc, char* argv[])
 {
     QCoreApplication aplikacja(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--dane") == 0) {
+        std::printf("%s\n", qPrintable(ZapiszDaneTestowe(QString::fromLocal8Bit(argv[2]))));
+        return 0;
+    }
     const int przebiegi = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const QString kalmiro = QStringLiteral(KALMIRO_PROGRAM);
     const QString minimalny = QStringLiteral(MINIMAL_PROGRAM);
@@ -310,23 +335,11 @@ int main(int argc, char* argv[])
     }
     const QString dane = katalog.filePath(QStringLiteral("dane"));
     const QString runtime = katalog.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(dane + QStringLiteral("/Kalmiro"));
     QDir().mkpath(katalog.filePath(QStringLiteral("konfig")));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    // Written the way the program writes it, in the same regional forms the
-    // program reads it with (both take them from this environment).
-    UstawFormatyRegionalne();
-    FolderProgramu.clear();
-    PlikDanych = (dane + QStringLiteral("/Kalmiro/dane.dat")).toStdString();
-    Zadania = DaneTestowe(Teraz());
-    Notatki = {"Zadzwonić do hydraulika", "Kupić bilety na pociąg", "Oddać książki do biblioteki"};
-    Beep.clear();
-    Czysc = false;        // all 10,000 stay
-    Aktualizacja = false; // no network here; the check would only wait for a timeout
-    ZapiszDane();
-    const QString plik = QString::fromStdString(PlikDanych);
+    const QString plik = ZapiszDaneTestowe(dane);
     const QString wzor = plik + QStringLiteral(".wzor");
     QFile::copy(plik, wzor);
     Zadania.clear();
