@@ -67,9 +67,10 @@ int main(int argc, char* argv[])
     // been painted; a hidden start, or a window that is never painted,
     // gets them from the timer.
     PoPierwszymMalowaniu dokoncz;
-    if (MainForm->isVisible() && !MainForm->isMinimized())
+    const bool naEkranie = MainForm->isVisible() && !MainForm->isMinimized();
+    if (naEkranie)
         MainForm->installEventFilter(&dokoncz);
-    QTimer::singleShot(MainForm->isVisible() ? 1000 : 0, qApp, [] { DokonczStart(); });
+    QTimer::singleShot(naEkranie ? 1000 : 0, qApp, [] { DokonczStart(); });
 
     const int wynik = aplikacja.exec();
     ZwolnijOkna();
