@@ -195,6 +195,16 @@ void CzytnikIni::Parsuj()
     const char* b = tekst_.data();
     const std::size_t n = tekst_.size();
     wpisy_.reserve(n / 24 + 8);
+    // Lines that may open a section, counted first: the section list and
+    // its table are then made once, not grown and rehashed ten times over.
+    {
+        std::size_t ile = b[0] == '[' ? 1 : 0;
+        for (const char* x = b; (x = static_cast<const char*>(std::memchr(x, '[', n - std::size_t(x - b)))) != nullptr; ++x)
+            if (x > b && (x[-1] == '\n' || x[-1] == '\r'))
+                ++ile;
+        sekcje_.reserve(ile);
+        Rosnij(tablicaSekcji_, ile, [&](std::int32_t e) { return Hash(Widok(sekcje_[e].nazwa)); });
+    }
 
     int biezaca = -1;
     std::size_t i = 0;

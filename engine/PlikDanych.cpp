@@ -316,11 +316,14 @@ void WczytajDane()
         Zadania = std::move(wczytane);
     };
 
+    bool niepelne = false;
     try {
         char nazwa[48];
         for (std::int32_t i = n; i >= 0; --i) {
             const int s = ini.Sekcja(Nazwa(nazwa, "Zadanie", i));
-            Zadanie z;
+            // Made in place; a task that fails to read is taken out again.
+            Zadanie& z = wczytane.emplace_back();
+            niepelne = true;
             ini.Wartosc(s, "Temat", z.Temat);
             wartosc.clear();
             ini.Wartosc(s, "Czas", wartosc);
@@ -330,9 +333,11 @@ void WczytajDane()
             wartosc.clear();
             ini.Wartosc(s, "Pokazane", wartosc);
             z.Pokazane = NaBoolean(wartosc);
-            wczytane.push_back(std::move(z));
+            niepelne = false;
         }
     } catch (const BladProgramu& e) {
+        if (niepelne)
+            wczytane.pop_back();
         doListy();
         std::string komunikat = e.what();
         const std::string kopia = ZachowajKopie(plik);
