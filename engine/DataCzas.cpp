@@ -134,7 +134,12 @@ int PorownajGodziny(TDateTime a, TDateTime b)
 
 bool JestDzisiaj(TDateTime a)
 {
-    const TDateTime polnoc = Dzisiaj();
+    return JestDzisiaj(a, Teraz());
+}
+
+bool JestDzisiaj(TDateTime a, TDateTime teraz)
+{
+    const TDateTime polnoc = std::floor(teraz);
     return polnoc <= a && a < polnoc + 1;
 }
 

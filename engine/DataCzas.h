@@ -34,6 +34,8 @@ int PorownajDni(TDateTime a, TDateTime b);
 // The millisecond comparison on the fractions only.
 int PorownajGodziny(TDateTime a, TDateTime b);
 bool JestDzisiaj(TDateTime a);
+// The same for a clock read once by the caller.
+bool JestDzisiaj(TDateTime a, TDateTime teraz);
 // Monday 1 ... Sunday 7.
 int DzienTygodnia(TDateTime a);
 // Midnight of the value's day.

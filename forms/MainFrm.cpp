@@ -26,7 +26,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 TMainForm* MainForm = nullptr;
@@ -152,19 +151,17 @@ private:
     QStringList notatki;
 };
 
-// QString::number for an index: the same text, without the locale machinery,
-// as a rebuild makes one for every task.
+// QString::number for an index (never negative): the same text without the
+// locale machinery, as a rebuild makes one for every task.
 QString TekstIndeksu(int k)
 {
-    char16_t cyfry[12];
+    char16_t cyfry[10];
     int n = 0;
-    unsigned v = k < 0 ? 0u - unsigned(k) : unsigned(k);
+    auto v = static_cast<unsigned>(k);
     do {
         cyfry[n++] = char16_t(u'0' + v % 10);
         v /= 10;
     } while (v);
-    if (k < 0)
-        cyfry[n++] = u'-';
     QString t(n, Qt::Uninitialized);
     QChar* d = t.data();
     for (int i = 0; i < n; ++i)
@@ -386,8 +383,6 @@ void TMainForm::WyswietlDane()
 
     // One reading of the clock for the whole list.
     const TDateTime teraz = Teraz();
-    const TDateTime polnoc = std::floor(teraz);
-    auto dzisiaj = [polnoc](TDateTime a) { return polnoc <= a && a < polnoc + 1; };
     const int n = int(Zadania.size());
     // The tab of every task first, so each list is allocated once.
     std::vector<unsigned char> zakladki(static_cast<size_t>(n));
@@ -411,9 +406,9 @@ void TMainForm::WyswietlDane()
         const QString ks = TekstIndeksu(k);
         // A recurring task stays on today's list through its previous
         // occurrence once its reminder of today has moved it on.
-        if (dzisiaj(z.Czas) ||
+        if (JestDzisiaj(z.Czas, teraz) ||
             (!z.Okresowosc.empty() && PodajLicznik(z.Okresowosc) > 0 &&
-             dzisiaj(PoprzedniaData(k))))
+             JestDzisiaj(PoprzedniaData(k), teraz)))
             IndeksyDzisiejszych.append(ks);
         IndeksyZakladek[zakladki[size_t(k)]].append(ks);
     }
