@@ -9,6 +9,7 @@
 #include "PrzypomnienieFrm.h"
 #include "SprawdzNowaWersja.h"
 #include "ui_MainFrm.h"
+#include "ui_PanelZarzadzania.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -182,6 +183,21 @@ void NaPoczatek(QTableView* siatka)
     siatka->horizontalScrollBar()->setValue(0);
 }
 
+// Fonts set in a layout keep their size relation to the base font.
+void SkalujCzcionki(QWidget* korzen)
+{
+    const double skala = SkalaCzcionki();
+    if (skala == 1.0)
+        return;
+    for (QWidget* w : korzen->findChildren<QWidget*>()) {
+        if (w->font().resolveMask() & QFont::SizeResolved) {
+            QFont f = w->font();
+            f.setPointSizeF(f.pointSizeF() * skala);
+            w->setFont(f);
+        }
+    }
+}
+
 void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic)
 {
     siatka->setModel(new TModelSiatki(kolumny, rodzic));
@@ -214,27 +230,16 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
         setPalette(p);
     }
 
-    // Fonts set in the layout keep their size relation to the base font.
-    const double skala = SkalaCzcionki();
-    if (skala != 1.0) {
-        for (QWidget* w : findChildren<QWidget*>()) {
-            if (w->font().resolveMask() & QFont::SizeResolved) {
-                QFont f = w->font();
-                f.setPointSizeF(f.pointSizeF() * skala);
-                w->setFont(f);
-            }
-        }
-    }
+    SkalujCzcionki(this);
     // Labels that size themselves to their text.
-    for (QLabel* l : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6,
-                      ui->Label7, ui->Label8, ui->Label9, ui->Label10, ui->Label12, ui->MFBrakZadan})
+    for (QLabel* l : {ui->Label8, ui->Label9, ui->Label12, ui->MFBrakZadan})
         l->adjustSize();
 
     // The today rows are made in the list's own font, Tahoma 10 pt, black.
     {
         QWidget* pudelko = ui->ScrollBox->widget();
         QFont f = pudelko->font();
-        f.setPointSizeF(10 * skala);
+        f.setPointSizeF(10 * SkalaCzcionki());
         pudelko->setFont(f);
         QPalette p = pudelko->palette();
         p.setColor(QPalette::WindowText, Qt::black);
@@ -246,9 +251,6 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
     ui->SpeedButton5->setIcon(Obrazek("edytuj"));
     ui->SpeedButton6->setIcon(Obrazek("opcje"));
 
-    UstawSiatke(ui->MFTWszystkie, 2, this);
-    UstawSiatke(ui->MFTOkresowe, 3, this);
-    UstawSiatke(ui->MFTArchiwum, 2, this);
     UstawSiatke(ui->MFTNotatki, 1, this);
     ui->MFTNotatki->setColumnWidth(0, 600);
 
@@ -271,12 +273,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
     connect(ui->SpeedButton7, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton7Click));
     connect(ui->SpeedButton1, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton1Click));
     connect(ui->SpeedButton2, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton2Click));
-    connect(ui->BitBtn1, &QPushButton::clicked, this, bezpiecznie(&TMainForm::BitBtn1Click));
     connect(ui->Button1, &QPushButton::clicked, this, bezpiecznie(&TMainForm::Button1Click));
     // A grid's double-click anywhere in it, also below its last row; the
     // notes grid shares the first grid's handler.
-    for (QTableView* g : {ui->MFTWszystkie, ui->MFTOkresowe, ui->MFTArchiwum, ui->MFTNotatki})
-        g->viewport()->installEventFilter(this);
+    ui->MFTNotatki->viewport()->installEventFilter(this);
     ui->Label13->installEventFilter(this);
 
     MainTimer = new QTimer(this);
@@ -323,7 +323,61 @@ TMainForm::~TMainForm()
         MainForm = nullptr;
     EtykietyGodzin.clear();
     EtykietyTematow.clear();
+    delete uz;
     delete ui;
+}
+
+Ui::TPanelZarzadzania* TMainForm::Zarzadzanie()
+{
+    if (uz)
+        return uz;
+    auto* z = new Ui::TPanelZarzadzania;
+    auto* panel = new QFrame(this);
+    z->setupUi(panel);
+    // A form's own position is not applied to its top widget.
+    panel->move(145, 0);
+    panel->hide();
+    // Where it stood among the window's panels: under the menu strip and
+    // the calendar.
+    panel->stackUnder(ui->Panel1);
+    SkalujCzcionki(panel);
+    for (QLabel* l : {z->Label1, z->Label2, z->Label3, z->Label4, z->Label5, z->Label6, z->Label7, z->Label10})
+        l->adjustSize();
+
+    UstawSiatke(z->MFTWszystkie, 2, this);
+    UstawSiatke(z->MFTOkresowe, 3, this);
+    UstawSiatke(z->MFTArchiwum, 2, this);
+    z->MFTWszystkie->setColumnWidth(0, 120);
+    z->MFTWszystkie->setColumnWidth(1, 460);
+    z->MFTArchiwum->setColumnWidth(0, 120);
+    z->MFTArchiwum->setColumnWidth(1, 460);
+    z->MFTOkresowe->setColumnWidth(0, 176);
+    z->MFTOkresowe->setColumnWidth(1, 245);
+    z->MFTOkresowe->setColumnWidth(2, 215);
+    for (QTableView* g : {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum})
+        g->viewport()->installEventFilter(this);
+    connect(z->BitBtn1, &QPushButton::clicked, this, [this] {
+        try {
+            BitBtn1Click();
+        } catch (const std::exception& e) {
+            Dialogi::Blad(this, e);
+        }
+    });
+    uz = z;
+    MFPanelZarzadzanie = panel;
+    UstawSiatkiZadan();
+    return uz;
+}
+
+void TMainForm::UstawSiatkiZadan()
+{
+    if (!uz)
+        return;
+    QTableView* siatki[3] = {uz->MFTWszystkie, uz->MFTOkresowe, uz->MFTArchiwum};
+    for (int t = 0; t < 3; ++t) {
+        Model(siatki[t])->UstawZadania(&IndeksyZakladek[size_t(t)]);
+        NaPoczatek(siatki[t]);
+    }
 }
 
 void TMainForm::FormCreate()
@@ -341,14 +395,6 @@ void TMainForm::FormCreate()
         EtykietyGodzin.clear();
 
         OstatniDzien = Teraz();
-
-        ui->MFTWszystkie->setColumnWidth(0, 120);
-        ui->MFTWszystkie->setColumnWidth(1, 460);
-        ui->MFTArchiwum->setColumnWidth(0, 120);
-        ui->MFTArchiwum->setColumnWidth(1, 460);
-        ui->MFTOkresowe->setColumnWidth(0, 176);
-        ui->MFTOkresowe->setColumnWidth(1, 245);
-        ui->MFTOkresowe->setColumnWidth(2, 215);
 
         NazwyDni = {QString(), QStringLiteral("Poniedziałek"), QStringLiteral("Wtorek"),
                     QStringLiteral("Środa"), QStringLiteral("Czwartek"), QStringLiteral("Piątek"),
@@ -415,11 +461,7 @@ void TMainForm::WyswietlDane()
 
     SortujBiezace();
 
-    QTableView* siatki[3] = {ui->MFTWszystkie, ui->MFTOkresowe, ui->MFTArchiwum};
-    for (int t = 0; t < 3; ++t) {
-        Model(siatki[t])->UstawZadania(&IndeksyZakladek[size_t(t)]);
-        NaPoczatek(siatki[t]);
-    }
+    UstawSiatkiZadan();
 
     // The old rows go first. They may be the sender of the event being
     // handled, so they are freed only once control is back in the loop;
@@ -531,13 +573,14 @@ int TMainForm::PodajNumerD(const QString& nazwa)
 
 void TMainForm::ZaznaczPoEdycji()
 {
-    QTableView* siatki[3] = {ui->MFTWszystkie, ui->MFTOkresowe, ui->MFTArchiwum};
+    Ui::TPanelZarzadzania* z = Zarzadzanie();
+    QTableView* siatki[3] = {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum};
     const QString szukany = QString::number(OstatniIndeks);
     for (int t = 0; t < 3; ++t) {
         const int r = int(IndeksyZakladek[size_t(t)].indexOf(szukany));
         if (r < 0)
             continue;
-        ui->MFPageControl->setCurrentIndex(t);
+        z->MFPageControl->setCurrentIndex(t);
         const QModelIndex i = siatki[t]->model()->index(r, 0);
         siatki[t]->setCurrentIndex(i);
         siatki[t]->scrollTo(i);
@@ -595,6 +638,7 @@ void DokonczStart()
     // Every window of the program carries the program's icon. Set once the
     // main window is up: the window system gets it drawn at five sizes.
     QGuiApplication::setWindowIcon(Obrazek("kalmiro"));
+    MainForm->Zarzadzanie();
     // The offscreen platform never has a tray; elsewhere Qt waits for one.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         MainForm->TrayIcon->show();
@@ -628,8 +672,9 @@ void PokazNaStarcie(bool ukryty)
 
 void TMainForm::ZamrozSiatki()
 {
-    for (QTableView* g : {ui->MFTWszystkie, ui->MFTOkresowe, ui->MFTArchiwum})
-        Model(g)->Zamroz();
+    if (uz)
+        for (QTableView* g : {uz->MFTWszystkie, uz->MFTOkresowe, uz->MFTArchiwum})
+            Model(g)->Zamroz();
 }
 
 QCalendarWidget* TMainForm::Kalendarz()
@@ -651,18 +696,20 @@ QCalendarWidget* TMainForm::Kalendarz()
 void TMainForm::MFSpeed1Click()
 {
     ui->MFPanelBiezace->show();
-    ui->MFPanelZarzadzanie->hide();
+    if (uz)
+        MFPanelZarzadzanie->hide();
     UstawPrzyciskWidoku(ui->MFSpeed1, true);
     UstawPrzyciskWidoku(ui->MFSpeed2, false);
 }
 
 void TMainForm::MFSpeed2Click()
 {
-    ui->MFPanelZarzadzanie->show();
+    Ui::TPanelZarzadzania* z = Zarzadzanie();
+    MFPanelZarzadzanie->show();
     ui->MFPanelBiezace->hide();
     UstawPrzyciskWidoku(ui->MFSpeed2, true);
     UstawPrzyciskWidoku(ui->MFSpeed1, false);
-    ui->MFPageControl->setCurrentIndex(0);
+    z->MFPageControl->setCurrentIndex(0);
 }
 
 void TMainForm::UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny)
@@ -761,11 +808,11 @@ bool TMainForm::eventFilter(QObject* obj, QEvent* event)
     }
 
     if (typ == QEvent::MouseButtonDblClick) {
-        if (obj == ui->MFTWszystkie->viewport() || obj == ui->MFTNotatki->viewport())
+        if (obj == ui->MFTNotatki->viewport() || (uz && obj == uz->MFTWszystkie->viewport()))
             bezpiecznie([this] { MFTWszystkieDblClick(); });
-        else if (obj == ui->MFTOkresowe->viewport())
+        else if (uz && obj == uz->MFTOkresowe->viewport())
             bezpiecznie([this] { MFTOkresoweDblClick(); });
-        else if (obj == ui->MFTArchiwum->viewport())
+        else if (uz && obj == uz->MFTArchiwum->viewport())
             bezpiecznie([this] { MFTArchiwumDblClick(); });
         return false;
     }

@@ -13,6 +13,7 @@
 
 class QCalendarWidget;
 class QCloseEvent;
+class QFrame;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
@@ -23,6 +24,7 @@ class QEvent;
 
 namespace Ui {
 class TMainForm;
+class TPanelZarzadzania;
 }
 
 // Module state of the main window, kept for the whole run.
@@ -64,6 +66,13 @@ public:
     ~TMainForm() override;
 
     Ui::TMainForm* ui;
+    // The management view, MFPanelZarzadzanie with its tabs and grids: made
+    // on the first call, which the start makes once the window is on the
+    // screen. It is most of the window's widgets and hidden at the start.
+    Ui::TPanelZarzadzania* Zarzadzanie();
+    QFrame* MFPanelZarzadzanie = nullptr;
+    // Points the management grids at the row maps, when the view is made.
+    void UstawSiatkiZadan();
 
     QTimer* MainTimer;       // reminders, 1000 ms, enabled by FormCreate
     QTimer* MFSekundnik;     // the clock, 1000 ms, running from creation
@@ -112,6 +121,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:
+    Ui::TPanelZarzadzania* uz = nullptr;
     QCalendarWidget* Kalendarz();
     void UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny);
 };

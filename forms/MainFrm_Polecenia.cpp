@@ -1,6 +1,7 @@
 // Commands of the menu strip, the notes header, the today rows and the grids.
 #include "MainFrm.h"
 #include "ui_MainFrm.h"
+#include "ui_PanelZarzadzania.h"
 
 #include "Dialogi.h"
 #include "InputFrm.h"
@@ -15,9 +16,10 @@ namespace {
 
 // The task selected in the management view, or -1: nothing on the today
 // view, nothing when the selected page lists no task.
-int WybraneZadanie(Ui::TMainForm* ui)
+int WybraneZadanie(TMainForm* okno)
 {
-    if (ui->MFPanelZarzadzanie->isHidden())
+    Ui::TPanelZarzadzania* ui = okno->Zarzadzanie();
+    if (okno->MFPanelZarzadzanie->isHidden())
         return -1;
     const int strona = ui->MFPageControl->currentIndex();
     if (strona < 0 || strona > 2)
@@ -62,7 +64,7 @@ void TMainForm::SpeedButton3Click()
 void TMainForm::SpeedButton4Click()
 {
     try {
-        const int k = WybraneZadanie(ui);
+        const int k = WybraneZadanie(this);
         if (k < 0 || static_cast<std::size_t>(k) >= Zadania.size())
             return;
         const QString pytanie = QStringLiteral("Czy na pewno chcesz usunąć zadanie \"") +
@@ -88,7 +90,7 @@ void TMainForm::SpeedButton4Click()
 void TMainForm::SpeedButton5Click()
 {
     try {
-        const int k = WybraneZadanie(ui);
+        const int k = WybraneZadanie(this);
         if (k < 0)
             return;
         OtworzEdycje(this, k);

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,6 +88,7 @@ private slots:
     void wyczyscArchiwum();
     void wyczyscPusteArchiwum();
     void przelaczanieWidokow();
+    void zarzadzaniePoPierwszymMalowaniu();
     void zaznaczPoEdycji();
     void zamkniecieIZasobnik_data();
     void zamkniecieIZasobnik();
@@ -425,6 +427,50 @@ void TestMainFrm::wyczyscPusteArchiwum()
     MainForm->BitBtn1Click();
     QVERIFY(s.wywolania.isEmpty());
     QCOMPARE(Zadania.size(), size_t(1));
+}
+
+// The management view is made once the window is on the screen, or at the
+// first need before that; either way it shows the lists as they are then.
+void TestMainFrm::zarzadzaniePoPierwszymMalowaniu()
+{
+    for (const bool klik : {true, false}) {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Stare", Data(2009, 3, 29, 9, 0)), Zad("Okresowe", Data(2009, 3, 29, 9, 0), "D1P0"),
+                      Zad("Przyszle", Data(2009, 3, 31, 8, 15))});
+        UtworzGlowneOkno();
+        MainForm->MainTimer->stop();
+        MainForm->MFSekundnik->stop();
+        MainForm->show();
+        QVERIFY(!MainForm->findChild<QWidget*>("MFPanelZarzadzanie"));
+        QCOMPARE(LiczbaWierszyDzisiaj(), 0);
+        QCOMPARE(IndeksyPrzyszlych, QStringList{"2"});
+
+        if (klik)
+            QTest::mouseClick(W<QToolButton>("MFSpeed2"), Qt::LeftButton);
+        DokonczStart();
+        auto* panel = W("MFPanelZarzadzanie");
+        QCOMPARE(panel->isVisible(), klik);
+        QCOMPARE(W("MFPanelBiezace")->isVisible(), !klik);
+        QCOMPARE(panel->geometry(), QRect(145, 0, 614, 554));
+        // Under the menu strip and the calendar, as laid out.
+        const QObjectList dzieci = MainForm->children();
+        QVERIFY(dzieci.indexOf(panel) < dzieci.indexOf(W("Panel1")));
+        QVERIFY(dzieci.indexOf(panel) < dzieci.indexOf(W("MFPKalendarz")));
+
+        QCOMPARE(Wiersze("MFTWszystkie"), 1);
+        QCOMPARE(Komorka("MFTWszystkie", 0, 1), QString(" Przyszle"));
+        QCOMPARE(Komorka("MFTOkresowe", 0, 1), QString(" Okresowe"));
+        QCOMPARE(Komorka("MFTArchiwum", 0, 1), QString(" Stare"));
+        QCOMPARE(W<QTableView>("MFTOkresowe")->columnWidth(2), 215);
+
+        // Its grids answer a double-click like the others.
+        MainForm->MFSpeed2Click();
+        auto* siatka = W<QTableView>("MFTWszystkie");
+        QTest::mouseDClick(siatka->viewport(), Qt::LeftButton, {},
+                           siatka->visualRect(siatka->model()->index(0, 0)).center());
+        QVERIFY(InputForm->isVisible());
+        QCOMPARE(W<QLineEdit>("IFTemat", InputForm)->text(), QString("Przyszle"));
+    }
 }
 
 void TestMainFrm::przelaczanieWidokow()
