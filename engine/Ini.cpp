@@ -46,16 +46,6 @@ std::uint64_t HashWpisu(int sekcja, std::string_view klucz)
     return h ^ (h >> 29);
 }
 
-bool RowneBezWielkosci(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Male(static_cast<unsigned char>(a[i])) != Male(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 inline bool Odstep(char c)
 {
     return c == ' ' || c == '\t' || c == '\r';
@@ -109,6 +99,82 @@ void DopiszKodUtf8(std::string& s, char32_t c)
 }
 
 } // namespace
+
+bool RowneBezWielkosci(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Male(static_cast<unsigned char>(a[i])) != Male(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+LiniaIni RozbierzLinieIni(std::string_view s)
+{
+    LiniaIni w;
+    const std::size_t koniec = s.size();
+    std::size_t p = 0;
+    while (p < koniec && Odstep(s[p]))
+        ++p;
+    if (p == koniec || s[p] == ';')
+        return w;
+    if (s[p] == '[') {
+        // The name runs to the line's last ']'; a '[' line without one is a
+        // key line like any other.
+        std::size_t z = koniec;
+        while (z > p + 1 && s[z - 1] != ']')
+            --z;
+        if (z > p + 1) {
+            w.rodzaj = LiniaIni::Sekcja;
+            w.nazwa = s.substr(p + 1, z - 1 - (p + 1));
+            return w;
+        }
+    }
+    const std::size_t r = s.find('=', p);
+    if (r == std::string_view::npos)
+        return w;
+    std::size_t kk = r;
+    while (kk > p && Odstep(s[kk - 1]))
+        --kk;
+    if (kk == p)
+        return w;
+    std::size_t a = r + 1, e = koniec;
+    while (a < e && Odstep(s[a]))
+        ++a;
+    while (e > a && Odstep(s[e - 1]))
+        --e;
+    w.rodzaj = LiniaIni::Wpis;
+    w.nazwa = s.substr(p, kk - p);
+    w.wartosc = s.substr(a, e - a);
+    return w;
+}
+
+void OdczytajWartoscIni(std::string_view v, std::string& wynik)
+{
+    // The Windows reader drops one pair of matching quotes.
+    if (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\'')) {
+        const bool nasze = v.front() == '"';
+        v = v.substr(1, v.size() - 2);
+        if (nasze && v.find('\\') != std::string_view::npos) {
+            wynik.clear();
+            wynik.reserve(v.size());
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (v[i] == '\\' && i + 1 < v.size()) {
+                    const char n = v[i + 1];
+                    if (n == '\\' || n == 'r' || n == 'n') {
+                        wynik += n == '\\' ? '\\' : (n == 'r' ? '\r' : '\n');
+                        ++i;
+                        continue;
+                    }
+                }
+                wynik += v[i];
+            }
+            return;
+        }
+    }
+    wynik.assign(v);
+}
 
 bool PoprawnyUtf8(std::string_view b)
 {
@@ -223,70 +289,42 @@ void CzytnikIni::Parsuj()
             nastepna = koniec + 1 == lf ? nastepna : koniec + 1;
         }
 
-        std::size_t p = i;
-        while (p < koniec && Odstep(b[p]))
-            ++p;
-        if (p == koniec || b[p] == ';') {
-            i = nastepna;
-            continue;
-        }
-
-        if (b[p] == '[') {
-            std::size_t z = koniec;
-            while (z > p + 1 && b[z - 1] != ']')
-                --z;
-            if (z > p + 1) {
-                const Zakres nazwa{static_cast<std::uint32_t>(p + 1), static_cast<std::uint32_t>(z - 1 - (p + 1))};
-                const std::string_view nz = Widok(nazwa);
-                const std::uint64_t h = Hash(nz);
-                Rosnij(tablicaSekcji_, sekcje_.size() + 1, [&](std::int32_t e) { return Hash(Widok(sekcje_[e].nazwa)); });
-                const std::size_t slot = Szukaj(tablicaSekcji_, h, [&](std::int32_t e) {
-                    return RowneBezWielkosci(Widok(sekcje_[e].nazwa), nz);
-                });
-                if (tablicaSekcji_[slot] >= 0) {
-                    biezaca = -1; // a later section of the same name is never read
-                } else {
-                    biezaca = static_cast<int>(sekcje_.size());
-                    tablicaSekcji_[slot] = biezaca;
-                    SekcjaIni s;
-                    s.nazwa = nazwa;
-                    s.pierwszyWpis = static_cast<std::uint32_t>(wpisy_.size());
-                    sekcje_.push_back(s);
-                }
-                i = nastepna;
-                continue;
+        const LiniaIni l = RozbierzLinieIni(std::string_view(b + i, koniec - i));
+        auto zakres = [b](std::string_view v) {
+            return Zakres{static_cast<std::uint32_t>(v.data() - b), static_cast<std::uint32_t>(v.size())};
+        };
+        if (l.rodzaj == LiniaIni::Sekcja) {
+            const Zakres nazwa = zakres(l.nazwa);
+            const std::uint64_t h = Hash(l.nazwa);
+            Rosnij(tablicaSekcji_, sekcje_.size() + 1, [&](std::int32_t e) { return Hash(Widok(sekcje_[e].nazwa)); });
+            const std::size_t slot = Szukaj(tablicaSekcji_, h, [&](std::int32_t e) {
+                return RowneBezWielkosci(Widok(sekcje_[e].nazwa), l.nazwa);
+            });
+            if (tablicaSekcji_[slot] >= 0) {
+                biezaca = -1; // a later section of the same name is never read
+            } else {
+                biezaca = static_cast<int>(sekcje_.size());
+                tablicaSekcji_[slot] = biezaca;
+                SekcjaIni s;
+                s.nazwa = nazwa;
+                s.pierwszyWpis = static_cast<std::uint32_t>(wpisy_.size());
+                sekcje_.push_back(s);
             }
-        }
-
-        if (biezaca >= 0) {
-            const void* rowna = std::memchr(b + p, '=', koniec - p);
-            if (rowna) {
-                const std::size_t r = static_cast<std::size_t>(static_cast<const char*>(rowna) - b);
-                std::size_t kk = r;
-                while (kk > p && Odstep(b[kk - 1]))
-                    --kk;
-                std::size_t w = r + 1, wk = koniec;
-                while (w < wk && Odstep(b[w]))
-                    ++w;
-                while (wk > w && Odstep(b[wk - 1]))
-                    --wk;
-                if (kk > p) {
-                    Wpis e;
-                    e.klucz = {static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(kk - p)};
-                    e.wartosc = {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(wk - w)};
-                    e.sekcja = static_cast<std::uint32_t>(biezaca);
-                    // The first key of a name wins.
-                    if (ZnajdzWpis(biezaca, Widok(e.klucz)) < 0) {
-                        SekcjaIni& s = sekcje_[biezaca];
-                        wpisy_.push_back(e);
-                        ++s.ileWpisow;
-                        if (s.ileWpisow == MaloKluczy + 1) {
-                            for (std::uint32_t k = 0; k < s.ileWpisow; ++k)
-                                DoTablicy(static_cast<std::int32_t>(s.pierwszyWpis + k));
-                        } else if (s.ileWpisow > MaloKluczy + 1) {
-                            DoTablicy(static_cast<std::int32_t>(wpisy_.size() - 1));
-                        }
-                    }
+        } else if (l.rodzaj == LiniaIni::Wpis && biezaca >= 0) {
+            Wpis e;
+            e.klucz = zakres(l.nazwa);
+            e.wartosc = zakres(l.wartosc);
+            e.sekcja = static_cast<std::uint32_t>(biezaca);
+            // The first key of a name wins.
+            if (ZnajdzWpis(biezaca, l.nazwa) < 0) {
+                SekcjaIni& s = sekcje_[biezaca];
+                wpisy_.push_back(e);
+                ++s.ileWpisow;
+                if (s.ileWpisow == MaloKluczy + 1) {
+                    for (std::uint32_t k = 0; k < s.ileWpisow; ++k)
+                        DoTablicy(static_cast<std::int32_t>(s.pierwszyWpis + k));
+                } else if (s.ileWpisow > MaloKluczy + 1) {
+                    DoTablicy(static_cast<std::int32_t>(wpisy_.size() - 1));
                 }
             }
         }
@@ -335,29 +373,7 @@ bool CzytnikIni::Wartosc(int sekcja, std::string_view klucz, std::string& wynik)
     const std::int32_t x = ZnajdzWpis(sekcja, klucz);
     if (x < 0)
         return false;
-    std::string_view v = Widok(wpisy_[x].wartosc);
-    // The Windows reader drops one pair of matching quotes.
-    if (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\'')) {
-        const bool nasze = v.front() == '"';
-        v = v.substr(1, v.size() - 2);
-        if (nasze && v.find('\\') != std::string_view::npos) {
-            wynik.clear();
-            wynik.reserve(v.size());
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (v[i] == '\\' && i + 1 < v.size()) {
-                    const char n = v[i + 1];
-                    if (n == '\\' || n == 'r' || n == 'n') {
-                        wynik += n == '\\' ? '\\' : (n == 'r' ? '\r' : '\n');
-                        ++i;
-                        continue;
-                    }
-                }
-                wynik += v[i];
-            }
-            return true;
-        }
-    }
-    wynik.assign(v);
+    OdczytajWartoscIni(Widok(wpisy_[x].wartosc), wynik);
     return true;
 }
 

@@ -58,6 +58,21 @@ private:
     std::size_t wTablicyWpisow_ = 0;
 };
 
+// One line of an INI text as the reader takes it.
+struct LiniaIni {
+    enum Rodzaj : unsigned char { Inna, Sekcja, Wpis };
+    Rodzaj rodzaj = Inna;
+    std::string_view nazwa;   // the section's name, or the key
+    std::string_view wartosc; // the key's value as it stands, blanks around taken off
+};
+// linia: one line without its line end (LF, CR LF or a lone CR).
+LiniaIni RozbierzLinieIni(std::string_view linia);
+// A value as CzytnikIni::Wartosc hands it out: one pair of matching quotes
+// dropped, our escapes undone.
+void OdczytajWartoscIni(std::string_view surowa, std::string& wynik);
+// ASCII letters without regard to case, as section and key names match.
+bool RowneBezWielkosci(std::string_view a, std::string_view b);
+
 // Builds an INI text: "[Section]" and "key=value" lines ending in CR LF.
 class PisarzIni {
 public:

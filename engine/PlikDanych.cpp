@@ -88,14 +88,6 @@ std::int32_t LiczbaLub(const std::string& s, std::int32_t domyslna)
     return NaLiczbe(s, v) ? v : domyslna;
 }
 
-bool RowneBezWielkosci(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto m = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-               return m(x) == m(y);
-           });
-}
-
 bool NaBoolean(const std::string& s)
 {
     std::int32_t v;
