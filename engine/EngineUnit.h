@@ -83,6 +83,10 @@ std::string RegulaPoKroku(const std::string& regula);
 // The data file.
 void ZapiszDane();
 void WczytajDane();
+// WczytajDane reads a file laid out as ZapiszDane writes it in one pass of its
+// own; false sends every file through the general INI reader, so the two can
+// be compared.
+extern bool JednymPrzebiegiem;
 
 // The start may read the data file on a thread of its own while the windows
 // are built. Until DokonczWczytywanie returns, nothing but that thread may

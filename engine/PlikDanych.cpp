@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -243,6 +244,327 @@ void ZapiszDane()
     ZapiszPlik(PlikDanych, w.Tekst());
 }
 
+namespace {
+
+std::int32_t IloscZadan(const CzytnikIni& ini)
+{
+    std::string wartosc;
+    std::int32_t n = -1;
+    if (ini.Wartosc(ini.Sekcja("MAIN"), "Ilosc", wartosc))
+        n = std::max(LiczbaLub(wartosc, -1), -1);
+    return n;
+}
+
+// MAIN's settings; the number of the last task, -1 for none.
+std::int32_t UstawieniaGlowne(const CzytnikIni& ini)
+{
+    const int sekcjaMain = ini.Sekcja("MAIN");
+    std::string wartosc;
+    if (ini.Wartosc(sekcjaMain, "Wersja", wartosc) && !wartosc.empty() && wartosc != WersjaPliku) {
+        // Never overwrite a file of another version; the converter takes it.
+        ZapisWstrzymany = true;
+        if (PrzekazDoKonwertera)
+            PrzekazDoKonwertera();
+    }
+
+    Beep = ini.Czytaj("MAIN", "Beep");
+    auto flaga = [&](std::string_view klucz) {
+        std::int32_t v;
+        return !(ini.Wartosc(sekcjaMain, klucz, wartosc) && NaLiczbe(wartosc, v)) || v != 0;
+    };
+    Czysc = flaga("Czysc");
+    Aktualizacja = flaga("Aktualizacja");
+    return IloscZadan(ini);
+}
+
+// The tasks read, in list order, become the list.
+void NaListe(std::vector<Zadanie>&& wczytane)
+{
+    for (auto& z : wczytane)
+        if (!RegulaPoprawna(z.Okresowosc))
+            z.Okresowosc.clear();
+    Zadania = std::move(wczytane);
+}
+
+// A task that fails to read: the file is kept aside and the failure goes on.
+[[noreturn]] void NieczytelneZadanie(const BladProgramu& e, const std::string& plik)
+{
+    std::string komunikat = e.what();
+    const std::string kopia = ZachowajKopie(plik);
+    if (!kopia.empty())
+        komunikat += "\n\nNieodczytany plik zachowano jako: " + kopia;
+    throw BladProgramu(komunikat);
+}
+
+void WczytajNotatki(const CzytnikIni& ini)
+{
+    const int sn = ini.Sekcja("Notatki");
+    std::string wartosc;
+    std::int32_t m = -1;
+    if (ini.Wartosc(sn, "Ilosc", wartosc))
+        m = std::max(LiczbaLub(wartosc, -1), -1);
+    if (m > static_cast<std::int32_t>(ini.IleKluczy(sn)))
+        m = OstatniaNotatka(ini, sn);
+    std::vector<std::string> notatki(static_cast<std::size_t>(m + 1));
+    char nazwa[48];
+    for (std::int32_t i = 0; i <= m; ++i)
+        if (!ini.Wartosc(sn, Nazwa(nazwa, "Notatka", i), notatki[static_cast<std::size_t>(i)]))
+            notatki[static_cast<std::size_t>(i)] = "STOP";
+    Notatki = std::move(notatki);
+}
+
+// The file as our own writer lays it out, UTF-8 with MAIN before the tasks,
+// read in one pass: no copy of the whole text and no index of every key.
+// A long list is read while the program starts, and those two were most of
+// the memory it touched. A file laid out otherwise goes to CzytnikIni.
+class OdczytJednymPrzebiegiem {
+public:
+    enum Wynik { Gotowe, Inaczej, BladOdczytu };
+    Wynik Czytaj(const std::string& plik);
+
+    // MAIN's and Notatki's lines, for CzytnikIni; the tasks by number.
+    std::string main, notatki;
+    bool jestMain = false, jestNotatki = false;
+    std::int32_t n = -1;
+    std::vector<Zadanie> zadania;
+    // Task i as the file has it, once the pass is over: the keys that were
+    // missing take their empty value, a failure to read is thrown.
+    void Dokoncz(std::int32_t i);
+
+private:
+    enum Klucz : unsigned char { KTemat = 1, KCzas = 2, KTresc = 4, KOkresowosc = 8, KPokazane = 16 };
+    struct Stan {
+        bool jest = false;         // its section was found
+        unsigned char klucze = 0;  // the keys found
+        // Failures to read its time and its flag, thrown in the order the
+        // keys are read once the pass is over.
+        std::exception_ptr bladCzasu, bladFlagi;
+    };
+    enum Gdzie { Nigdzie, WMain, WNotatkach, WZadaniu };
+
+    bool Linia(std::string_view linia);
+    bool KoniecSekcji();
+    void WpisZadania(const LiniaIni& l);
+
+    std::vector<Stan> stan_;
+    Gdzie gdzie_ = Nigdzie;
+    std::int32_t biezace_ = -1;
+    bool poMain_ = false;
+    std::string bufor_;
+};
+
+// "Zadanie" + K as the writer names it, any case: K, or -1.
+std::int32_t NumerZadania(std::string_view nazwa)
+{
+    if (nazwa.size() <= 7 || !RowneBezWielkosci(nazwa.substr(0, 7), "Zadanie"))
+        return -1;
+    const std::string_view liczba = nazwa.substr(7);
+    if (liczba.size() > 1 && liczba[0] == '0')
+        return -1;
+    std::int32_t k = -1;
+    const auto r = std::from_chars(liczba.data(), liczba.data() + liczba.size(), k);
+    if (r.ec != std::errc() || r.ptr != liczba.data() + liczba.size() || k < 0)
+        return -1;
+    return k;
+}
+
+OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string& plik)
+{
+    std::FILE* f = Otworz(Sciezka(plik), false);
+    if (!f)
+        return BladOdczytu;
+    struct Zamknij {
+        std::FILE* f;
+        ~Zamknij() { std::fclose(f); }
+    } zamknij{f};
+
+    std::vector<char> b(std::size_t(1) << 16);
+    std::size_t od = 0, ile = 0;
+    bool koniec = false, pierwszy = true;
+    for (;;) {
+        if (!koniec) {
+            if (od > 0) {
+                std::memmove(b.data(), b.data() + od, ile - od);
+                ile -= od;
+                od = 0;
+            }
+            if (ile == b.size())
+                b.resize(b.size() * 2);
+            const std::size_t r = std::fread(b.data() + ile, 1, b.size() - ile, f);
+            if (r == 0) {
+                if (std::ferror(f))
+                    return BladOdczytu;
+                koniec = true;
+            }
+            ile += r;
+            if (pierwszy && (ile >= 3 || koniec)) {
+                pierwszy = false;
+                if (ile >= 3 && std::memcmp(b.data(), "\xEF\xBB\xBF", 3) == 0)
+                    od = 3;
+            } else if (pierwszy) {
+                continue;
+            }
+        }
+        // Whole lines; one that may go on in the next block waits for it.
+        // A line ends at LF, CR LF or a lone CR.
+        while (od < ile) {
+            const char* s = b.data() + od;
+            const std::size_t reszta = ile - od;
+            const void* lf = std::memchr(s, '\n', reszta);
+            const std::size_t dl = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - s) : reszta;
+            std::size_t linia, nastepna;
+            if (const void* cr = std::memchr(s, '\r', dl)) {
+                linia = static_cast<std::size_t>(static_cast<const char*>(cr) - s);
+                if (linia + 1 < reszta)
+                    nastepna = linia + 1 + (s[linia + 1] == '\n' ? 1 : 0);
+                else if (koniec)
+                    nastepna = linia + 1;
+                else
+                    break;
+            } else if (lf) {
+                linia = dl;
+                nastepna = dl + 1;
+            } else if (koniec) {
+                linia = nastepna = reszta;
+            } else {
+                break;
+            }
+            if (!Linia(std::string_view(s, linia)))
+                return Inaczej;
+            od += nastepna;
+        }
+        if (koniec)
+            break;
+    }
+    return KoniecSekcji() ? Gotowe : Inaczej;
+}
+
+bool OdczytJednymPrzebiegiem::KoniecSekcji()
+{
+    if (gdzie_ == WMain && !poMain_) {
+        poMain_ = true;
+        n = IloscZadan(CzytnikIni("[MAIN]\n" + main));
+        // A count beyond any file we write: CzytnikIni keeps its own limits.
+        if (n >= (std::int32_t(1) << 20))
+            return false;
+        zadania.resize(static_cast<std::size_t>(n + 1));
+        stan_.resize(static_cast<std::size_t>(n + 1));
+    }
+    return true;
+}
+
+bool OdczytJednymPrzebiegiem::Linia(std::string_view linia)
+{
+    // Any byte that is not UTF-8 makes it a Windows-1250 file, all of it.
+    if (!PoprawnyUtf8(linia))
+        return false;
+    const LiniaIni l = RozbierzLinieIni(linia);
+    if (l.rodzaj == LiniaIni::Sekcja) {
+        if (!KoniecSekcji())
+            return false;
+        gdzie_ = Nigdzie;
+        // Only the first section of a name is read.
+        if (RowneBezWielkosci(l.nazwa, "MAIN")) {
+            if (!jestMain)
+                gdzie_ = WMain;
+            jestMain = true;
+        } else if (RowneBezWielkosci(l.nazwa, "Notatki")) {
+            if (!jestNotatki)
+                gdzie_ = WNotatkach;
+            jestNotatki = true;
+        } else if (const std::int32_t k = NumerZadania(l.nazwa); k >= 0) {
+            if (!poMain_)
+                return false;
+            if (k <= n && !stan_[static_cast<std::size_t>(k)].jest) {
+                stan_[static_cast<std::size_t>(k)].jest = true;
+                gdzie_ = WZadaniu;
+                biezace_ = k;
+            }
+        }
+        return true;
+    }
+    if (l.rodzaj != LiniaIni::Wpis)
+        return true;
+    switch (gdzie_) {
+    case WMain:
+        main.append(linia).push_back('\n');
+        break;
+    case WNotatkach:
+        notatki.append(linia).push_back('\n');
+        break;
+    case WZadaniu:
+        WpisZadania(l);
+        break;
+    case Nigdzie:
+        break;
+    }
+    return true;
+}
+
+void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
+{
+    static constexpr std::pair<std::string_view, Klucz> Klucze[] = {
+        {"Temat", KTemat}, {"Czas", KCzas}, {"Tresc", KTresc}, {"Okresowosc", KOkresowosc}, {"Pokazane", KPokazane}};
+    Stan& s = stan_[static_cast<std::size_t>(biezace_)];
+    Zadanie& z = zadania[static_cast<std::size_t>(biezace_)];
+    for (const auto& [nazwa, bit] : Klucze) {
+        if (!RowneBezWielkosci(l.nazwa, nazwa))
+            continue;
+        // The first key of a name wins.
+        if (s.klucze & bit)
+            return;
+        s.klucze |= bit;
+        switch (bit) {
+        case KTemat:
+            OdczytajWartoscIni(l.wartosc, z.Temat);
+            break;
+        case KCzas:
+            OdczytajWartoscIni(l.wartosc, bufor_);
+            try {
+                z.Czas = ParsujDateCzas(bufor_);
+            } catch (const BladProgramu&) {
+                s.bladCzasu = std::current_exception();
+            }
+            break;
+        case KTresc:
+            OdczytajWartoscIni(l.wartosc, z.Tresc);
+            break;
+        case KOkresowosc:
+            OdczytajWartoscIni(l.wartosc, z.Okresowosc);
+            break;
+        case KPokazane:
+            OdczytajWartoscIni(l.wartosc, bufor_);
+            try {
+                z.Pokazane = NaBoolean(bufor_);
+            } catch (const BladProgramu&) {
+                s.bladFlagi = std::current_exception();
+            }
+            break;
+        }
+        return;
+    }
+}
+
+void OdczytJednymPrzebiegiem::Dokoncz(std::int32_t i)
+{
+    const Stan& s = stan_[static_cast<std::size_t>(i)];
+    Zadanie& z = zadania[static_cast<std::size_t>(i)];
+    if (!(s.klucze & KCzas))
+        z.Czas = ParsujDateCzas(std::string());
+    else if (s.bladCzasu)
+        std::rethrow_exception(s.bladCzasu);
+    if (!(s.klucze & KPokazane))
+        z.Pokazane = NaBoolean(std::string());
+    else if (s.bladFlagi)
+        std::rethrow_exception(s.bladFlagi);
+}
+
+} // namespace
+
+// Chooses the one-pass read for files as we write them; anything else, and
+// the tests' own choice, goes to CzytnikIni.
+bool JednymPrzebiegiem = true;
+
 void WczytajDane()
 {
     // A dane.dat beside the program (portable setup) is read and then written
@@ -260,57 +582,60 @@ void WczytajDane()
     Zadania.clear();
     Notatki.clear();
 
-    CzytnikIni ini;
-    {
-        std::error_code ec;
-        if (fs::exists(Sciezka(plik), ec)) {
-            // A file we cannot read must not pass for a missing one: the next
-            // save would replace it with an empty list.
-            std::string bajty;
-            if (!CzytajPlik(plik, bajty)) {
-                ZapisWstrzymany = true;
-                throw BladProgramu("Unable to read " + plik +
-                                   "\n\nZmiany nie zostaną zapisane, aby nie nadpisać tego pliku.");
+    std::error_code ec;
+    const bool jest = fs::exists(Sciezka(plik), ec);
+    // A file we cannot read must not pass for a missing one: the next save
+    // would replace it with an empty list.
+    auto nieczytelny = [&plik] {
+        ZapisWstrzymany = true;
+        return BladProgramu("Unable to read " + plik + "\n\nZmiany nie zostaną zapisane, aby nie nadpisać tego pliku.");
+    };
+
+    if (jest && JednymPrzebiegiem) {
+        OdczytJednymPrzebiegiem o;
+        const auto wynik = o.Czytaj(plik);
+        if (wynik == OdczytJednymPrzebiegiem::BladOdczytu)
+            throw nieczytelny();
+        if (wynik == OdczytJednymPrzebiegiem::Gotowe) {
+            const std::int32_t n = UstawieniaGlowne(o.jestMain ? CzytnikIni("[MAIN]\n" + o.main) : CzytnikIni());
+            // From the last task down; only whole tasks are kept.
+            std::int32_t i = n;
+            try {
+                for (; i >= 0; --i)
+                    o.Dokoncz(i);
+            } catch (const BladProgramu& e) {
+                o.zadania.erase(o.zadania.begin(), o.zadania.begin() + (i + 1));
+                NaListe(std::move(o.zadania));
+                NieczytelneZadanie(e, plik);
             }
-            ini = CzytnikIni(std::move(bajty));
+            NaListe(std::move(o.zadania));
+            WczytajNotatki(o.jestNotatki ? CzytnikIni("[Notatki]\n" + o.notatki) : CzytnikIni());
+            return;
         }
     }
 
-    const int sekcjaMain = ini.Sekcja("MAIN");
-    std::string wartosc;
-    if (ini.Wartosc(sekcjaMain, "Wersja", wartosc) && !wartosc.empty() && wartosc != WersjaPliku) {
-        // Never overwrite a file of another version; the converter takes it.
-        ZapisWstrzymany = true;
-        if (PrzekazDoKonwertera)
-            PrzekazDoKonwertera();
+    CzytnikIni ini;
+    if (jest) {
+        std::string bajty;
+        if (!CzytajPlik(plik, bajty))
+            throw nieczytelny();
+        ini = CzytnikIni(std::move(bajty));
     }
 
-    Beep = ini.Czytaj("MAIN", "Beep");
-    auto flaga = [&](std::string_view klucz) {
-        std::int32_t v;
-        return !(ini.Wartosc(sekcjaMain, klucz, wartosc) && NaLiczbe(wartosc, v)) || v != 0;
-    };
-    Czysc = flaga("Czysc");
-    Aktualizacja = flaga("Aktualizacja");
-
-    std::int32_t n = -1;
-    if (ini.Wartosc(sekcjaMain, "Ilosc", wartosc))
-        n = std::max(LiczbaLub(wartosc, -1), -1);
+    const std::int32_t n = UstawieniaGlowne(ini);
 
     // Read from the last task down; only whole tasks are kept.
     std::vector<Zadanie> wczytane;
     wczytane.reserve(static_cast<std::size_t>(std::min<long long>(static_cast<long long>(n) + 1, 1 << 16)));
     auto doListy = [&] {
         std::reverse(wczytane.begin(), wczytane.end());
-        for (auto& z : wczytane)
-            if (!RegulaPoprawna(z.Okresowosc))
-                z.Okresowosc.clear();
-        Zadania = std::move(wczytane);
+        NaListe(std::move(wczytane));
     };
 
     bool niepelne = false;
     try {
         char nazwa[48];
+        std::string wartosc;
         for (std::int32_t i = n; i >= 0; --i) {
             const int s = ini.Sekcja(Nazwa(nazwa, "Zadanie", i));
             // Made in place; a task that fails to read is taken out again.
@@ -331,26 +656,10 @@ void WczytajDane()
         if (niepelne)
             wczytane.pop_back();
         doListy();
-        std::string komunikat = e.what();
-        const std::string kopia = ZachowajKopie(plik);
-        if (!kopia.empty())
-            komunikat += "\n\nNieodczytany plik zachowano jako: " + kopia;
-        throw BladProgramu(komunikat);
+        NieczytelneZadanie(e, plik);
     }
     doListy();
-
-    const int sn = ini.Sekcja("Notatki");
-    std::int32_t m = -1;
-    if (ini.Wartosc(sn, "Ilosc", wartosc))
-        m = std::max(LiczbaLub(wartosc, -1), -1);
-    if (m > static_cast<std::int32_t>(ini.IleKluczy(sn)))
-        m = OstatniaNotatka(ini, sn);
-    std::vector<std::string> notatki(static_cast<std::size_t>(m + 1));
-    char nazwa[48];
-    for (std::int32_t i = 0; i <= m; ++i)
-        if (!ini.Wartosc(sn, Nazwa(nazwa, "Notatka", i), notatki[static_cast<std::size_t>(i)]))
-            notatki[static_cast<std::size_t>(i)] = "STOP";
-    Notatki = std::move(notatki);
+    WczytajNotatki(ini);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <random>
 #include <thread>
 
 namespace {
@@ -107,6 +108,7 @@ private slots:
     void zadanieWEdycji();
     void wczytywanieWTle_data();
     void wczytywanieWTle();
+    void jedenPrzebiegJakCzytnikIni();
 };
 
 void TestPlikDanych::init()
@@ -131,6 +133,7 @@ void TestPlikDanych::init()
 
 void TestPlikDanych::cleanup()
 {
+    JednymPrzebiegiem = true;
     PrzekazDoKonwertera = nullptr;
     ZadanieWEdycji = nullptr;
     katalog.reset();
@@ -732,4 +735,112 @@ void TestPlikDanych::wczytywanieWTle()
     QCOMPARE(dokoncz(), blad);
     QCOMPARE(konwerter, 2 * konwerterow);
     QCOMPARE(Tematy(), tematy);
+}
+
+// Files as we write them are read in one pass; every other file goes through
+// CzytnikIni. Both must make the same of any file: random files built from
+// the lines that matter to the rules (case, repeats, quotes, blanks, line
+// ends, order, broken values, bytes that are not UTF-8), most of them laid
+// out as we write them (MAIN first, UTF-8) so the one-pass read takes them.
+void TestPlikDanych::jedenPrzebiegJakCzytnikIni()
+{
+    static const char* const Linie[] = {
+        "[MAIN]", "[main]", "[Zadanie0]", "[Zadanie1]", "[zadanie1]", "[ZADANIE2]", "[Zadanie3]",
+        "[Zadanie01]", "[Zadanie1 ]", " [Zadanie2]", "[Zadanie2]x", "[Zadanie4294967297]", "[Zadanie-1]",
+        "[Notatki]", "[Inne]", "[", "[Zadanie1=Temat", "[]",
+        "Ilosc=3", "Ilosc=1", "ilosc = 2", "Ilosc=-7", "Ilosc=x", "Ilosc=$3",
+        "Wersja=2,0", "Wersja=1,5", "Beep=dzwonek.wav", "Czysc=0", "Aktualizacja=1",
+        "Temat=a", "temat=b", " Temat = c ", "Temat=\"q\\nr\"", "Temat='z'", "Temat=\"\"", "Temat=zażółć",
+        "Czas=30-03-2009 10:00:00", "CZAS=31-03-2009", "Czas=", "Czas=zle", "Czas= 02-04-2009 08:15 ",
+        "Tresc=t", "Tresc=\"a\\r\\nb\"", "Okresowosc=D1P0", "Okresowosc=E1P2", "Okresowosc=X9",
+        "Pokazane=-1", "Pokazane=0", "pokazane=true", "Pokazane=tak", "Pokazane=",
+        "Notatka0=n", "notatka1=m", "Notatka3=x", "Notatka01=y",
+        "; Temat=komentarz", "", "   ", "=x", "bez znaku", "\tTemat\t=\tw\t"};
+    static const char* const Konce[] = {"\r\n", "\n", "\r"};
+    std::mt19937 los(20091215);
+    auto z = [&](int n) { return int(los() % unsigned(n)); };
+    const int ileLinii = int(std::size(Linie));
+    const QString kopie = katalog->path();
+
+    for (int plik = 0; plik < 1500; ++plik) {
+        QByteArray b;
+        const bool naszUklad = z(5) != 0;
+        if (naszUklad) {
+            if (z(4) == 0)
+                b += "\xEF\xBB\xBF";
+            b += "[MAIN]\r\nIlosc=" + QByteArray::number(z(5) - 1) + "\r\n";
+        }
+        const int ile = z(40);
+        for (int i = 0; i < ile; ++i) {
+            b += Linie[z(ileLinii)];
+            if (!naszUklad && z(30) == 0)
+                b += "\xB9"; // Windows-1250 "a" with ogonek, not UTF-8
+            b += Konce[z(3)];
+        }
+        if (z(6) == 0)
+            b.chop(1);
+        Zapisz(PlikDanych, b);
+
+        struct Wynik {
+            QStringList zadania, notatki;
+            QString beep, blad;
+            bool czysc, aktualizacja, wstrzymany;
+            int konwerter;
+        } wyniki[2];
+        for (int tryb = 0; tryb < 2; ++tryb) {
+            JednymPrzebiegiem = tryb == 0;
+            Beep = "?";
+            Czysc = Aktualizacja = true;
+            ZapisWstrzymany = false;
+            konwerter = 0;
+            Wynik& w = wyniki[tryb];
+            try {
+                WczytajDane();
+            } catch (const std::exception& e) {
+                w.blad = QString::fromUtf8(e.what());
+            }
+            for (const auto& x : Zadania)
+                w.zadania << Q(x.Temat) + '|' + QString::number(x.Czas, 'g', 17) + '|' + Q(x.Tresc) + '|' +
+                                 Q(x.Okresowosc) + '|' + QString::number(x.Pokazane);
+            for (const auto& x : Notatki)
+                w.notatki << Q(x);
+            w.beep = Q(Beep);
+            w.czysc = Czysc;
+            w.aktualizacja = Aktualizacja;
+            w.wstrzymany = ZapisWstrzymany;
+            w.konwerter = konwerter;
+            // The next read keeps its copy under the same name.
+            for (const QString& k : QDir(kopie).entryList({"*.uszkodzony*"}))
+                QFile::remove(kopie + '/' + k);
+        }
+        const QByteArray opis = "file " + QByteArray::number(plik) + ": " + b.toPercentEncoding(" []=;:,-");
+        QVERIFY2(wyniki[0].blad == wyniki[1].blad, opis + "\n" + wyniki[0].blad.toUtf8() + "\n" + wyniki[1].blad.toUtf8());
+        QVERIFY2(wyniki[0].zadania == wyniki[1].zadania,
+                 opis + "\n" + wyniki[0].zadania.join(" / ").toUtf8() + "\n" + wyniki[1].zadania.join(" / ").toUtf8());
+        QVERIFY2(wyniki[0].notatki == wyniki[1].notatki, opis);
+        QVERIFY2(wyniki[0].beep == wyniki[1].beep && wyniki[0].czysc == wyniki[1].czysc &&
+                     wyniki[0].aktualizacja == wyniki[1].aktualizacja && wyniki[0].wstrzymany == wyniki[1].wstrzymany &&
+                     wyniki[0].konwerter == wyniki[1].konwerter,
+                 opis);
+    }
+
+    // The file is read in 64 KiB blocks: a CR LF split between two blocks,
+    // a lone CR at a block's end, and a line longer than a block.
+    for (const char* poCr : {"\n", "Tresc=t\r"}) {
+        QByteArray b = "[MAIN]\r\nIlosc=1\r\n[Zadanie0]\r\nTemat=x\r\n; ";
+        b += QByteArray(65535 - b.size(), '-') + '\r';
+        QCOMPARE(b.size(), 65536);
+        b += poCr;
+        b += "Czas=30-03-2009 10:00:00\r\nPokazane=0\r\n[Zadanie1]\r\nTemat=" + QByteArray(150000, 'a') +
+             "\r\nCzas=31-03-2009\r\nPokazane=-1\r\n";
+        Zapisz(PlikDanych, b);
+        for (const bool tryb : {true, false}) {
+            JednymPrzebiegiem = tryb;
+            WczytajDane();
+            QCOMPARE(Zadania.size(), size_t(2));
+            QCOMPARE(Zadania[0].Tresc, std::string(poCr[0] == 'T' ? "t" : ""));
+            QCOMPARE(Zadania[1].Temat.size(), size_t(150000));
+            QVERIFY(Zadania[1].Pokazane);
+        }
+    }
 }
