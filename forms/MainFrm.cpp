@@ -27,7 +27,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 TMainForm* MainForm = nullptr;
 
@@ -156,18 +158,37 @@ private:
 // locale machinery, as a rebuild makes one for every task.
 QString TekstIndeksu(int k)
 {
-    char16_t cyfry[10];
-    int n = 0;
-    auto v = static_cast<unsigned>(k);
-    do {
-        cyfry[n++] = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v);
-    QString t(n, Qt::Uninitialized);
-    QChar* d = t.data();
-    for (int i = 0; i < n; ++i)
-        d[i] = QChar(cyfry[n - 1 - i]);
-    return t;
+    // The texts are made once, in blocks that are never freed, and the row
+    // maps' entries point into them: rebuilding 10,000 rows allocates
+    // nothing per row. Only the GUI thread asks.
+    constexpr int Blok = 4096;
+    static std::vector<std::unique_ptr<char16_t[]>> bloki;
+    auto cyfry = [](unsigned v) {
+        int n = 1;
+        while (v >= 10) {
+            v /= 10;
+            ++n;
+        }
+        return n;
+    };
+    const auto v = static_cast<unsigned>(k);
+    const std::size_t b = v / Blok;
+    if (b >= bloki.size())
+        bloki.resize(b + 1);
+    // Every text of a block takes as many places as its largest number.
+    const int szer = cyfry(unsigned(b * Blok + Blok - 1));
+    if (!bloki[b]) {
+        bloki[b] = std::make_unique<char16_t[]>(std::size_t(Blok) * std::size_t(szer));
+        for (int i = 0; i < Blok; ++i) {
+            char16_t* d = bloki[b].get() + std::size_t(i) * std::size_t(szer);
+            unsigned x = unsigned(b * Blok) + unsigned(i);
+            const int n = cyfry(x);
+            for (int j = n - 1; j >= 0; --j, x /= 10)
+                d[j] = char16_t(u'0' + x % 10);
+        }
+    }
+    const char16_t* t = bloki[b].get() + std::size_t(v % Blok) * std::size_t(szer);
+    return QString::fromRawData(reinterpret_cast<const QChar*>(t), cyfry(v));
 }
 
 TModelSiatki* Model(QTableView* siatka)

@@ -350,15 +350,19 @@ void TestMainFrm::wieleWierszy()
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     std::vector<Zadanie> z;
     QStringList oczekiwane;
-    for (int i = 0; i < 1012; ++i) {
+    // Past 4096 and 10000, where the index texts change block and width.
+    for (int i = 0; i < 10012; ++i) {
         z.push_back(Zad("Z" + std::to_string(i), Data(2009, 4, 1) + i / 1440.0));
         oczekiwane << QString::number(i);
     }
     s.ZapiszPlik(z);
     s.UtworzOkna();
     QCOMPARE(IndeksyPrzyszlych, oczekiwane);
-    QCOMPARE(Wiersze("MFTWszystkie"), 1012);
-    QCOMPARE(Komorka("MFTWszystkie", 1011, 1), QString(" Z1011"));
+    QCOMPARE(Wiersze("MFTWszystkie"), 10012);
+    QCOMPARE(Komorka("MFTWszystkie", 10011, 1), QString(" Z10011"));
+    // A rebuild gives the same texts.
+    MainForm->WyswietlDane();
+    QCOMPARE(IndeksyPrzyszlych, oczekiwane);
 }
 
 void TestMainFrm::pusteSiatki()
