@@ -350,6 +350,7 @@ private:
     Gdzie gdzie_ = Nigdzie;
     std::int32_t biezace_ = -1;
     bool poMain_ = false;
+    std::size_t rozmiar_ = 0;
     std::string bufor_;
 };
 
@@ -373,6 +374,10 @@ OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string
     std::FILE* f = Otworz(Sciezka(plik), false);
     if (!f)
         return BladOdczytu;
+    std::error_code ec;
+    rozmiar_ = static_cast<std::size_t>(fs::file_size(Sciezka(plik), ec));
+    if (ec)
+        rozmiar_ = 0;
     struct Zamknij {
         std::FILE* f;
         ~Zamknij() { std::fclose(f); }
@@ -447,8 +452,11 @@ bool OdczytJednymPrzebiegiem::KoniecSekcji()
         // A count beyond any file we write: CzytnikIni keeps its own limits.
         if (n >= (std::int32_t(1) << 20))
             return false;
-        zadania.resize(static_cast<std::size_t>(n + 1));
-        stan_.resize(static_cast<std::size_t>(n + 1));
+        // Room for as many tasks as the file can hold, a section taking at
+        // least ten bytes; a count larger than that fails to read anyway.
+        const std::size_t ile = std::min(static_cast<std::size_t>(n + 1), rozmiar_ / 10 + 1);
+        zadania.reserve(ile);
+        stan_.reserve(ile);
     }
     return true;
 }
@@ -475,8 +483,18 @@ bool OdczytJednymPrzebiegiem::Linia(std::string_view linia)
         } else if (const std::int32_t k = NumerZadania(l.nazwa); k >= 0) {
             if (!poMain_)
                 return false;
-            if (k <= n && !stan_[static_cast<std::size_t>(k)].jest) {
-                stan_[static_cast<std::size_t>(k)].jest = true;
+            const auto kk = static_cast<std::size_t>(k);
+            if (k > n)
+                return true;
+            if (kk >= stan_.size()) {
+                // More tasks than the file has room for: CzytnikIni.
+                if (kk > rozmiar_ / 10)
+                    return false;
+                zadania.resize(kk + 1);
+                stan_.resize(kk + 1);
+            }
+            if (!stan_[kk].jest) {
+                stan_[kk].jest = true;
                 gdzie_ = WZadaniu;
                 biezace_ = k;
             }
@@ -547,6 +565,14 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
 
 void OdczytJednymPrzebiegiem::Dokoncz(std::int32_t i)
 {
+    if (static_cast<std::size_t>(i) >= zadania.size()) {
+        // Past the last section found the tasks are missing: they fail to
+        // read before any room is made for them.
+        ParsujDateCzas(std::string());
+        NaBoolean(std::string());
+        zadania.resize(static_cast<std::size_t>(i) + 1);
+        stan_.resize(static_cast<std::size_t>(i) + 1);
+    }
     const Stan& s = stan_[static_cast<std::size_t>(i)];
     Zadanie& z = zadania[static_cast<std::size_t>(i)];
     if (!(s.klucze & KCzas))
@@ -604,7 +630,8 @@ void WczytajDane()
                 for (; i >= 0; --i)
                     o.Dokoncz(i);
             } catch (const BladProgramu& e) {
-                o.zadania.erase(o.zadania.begin(), o.zadania.begin() + (i + 1));
+                o.zadania.erase(o.zadania.begin(),
+                                o.zadania.begin() + std::min<std::ptrdiff_t>(i + 1, std::ssize(o.zadania)));
                 NaListe(std::move(o.zadania));
                 NieczytelneZadanie(e, plik);
             }

@@ -387,6 +387,7 @@ void TestPlikDanych::absurdalnaIlosc_data()
     QTest::newRow("-2147483648") << QByteArray("-2147483648") << "";
     QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << "";
     QTest::newRow("hex 1") << QByteArray("0x1") << "'' is not a valid date and time";
+    QTest::newRow("a million") << QByteArray("1000000") << "'' is not a valid date and time";
 }
 
 void TestPlikDanych::absurdalnaIlosc()
