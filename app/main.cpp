@@ -32,10 +32,13 @@ int main(int argc, char* argv[])
     // Read before Qt takes its own options out: the command line as given.
     const bool ukryty = StartUkryty(argc, argv);
 
-    // The data file is read while Qt starts and the windows are built; the
-    // main window waits for it where it would have read it. The read needs
-    // only the regional forms and the executable's folder (for a data file
-    // beside it); the converter is started after it, with Qt running.
+    // The data file is gone through while Qt starts and the windows are
+    // built, on a thread given only the time Qt and the X server leave idle,
+    // so it does not slow them down. The main window takes that pass where it
+    // would have read the file, or reads the file itself if the pass is not
+    // over. The pass needs only the regional forms and the executable's
+    // folder (for a data file beside it); the converter is started after it,
+    // with Qt running.
     UstawFormatyRegionalne();
     FolderProgramu = FolderProgramuSystemu();
     bool przekazany = false;
@@ -47,7 +50,7 @@ int main(int argc, char* argv[])
     };
     if (!FolderProgramu.empty()) {
         PrzygotujPlikDanych();
-        RozpocznijWczytywanie();
+        RozpocznijWczytywanie(WatekBezczynny);
     }
 
     QApplication aplikacja(argc, argv);
@@ -55,7 +58,7 @@ int main(int argc, char* argv[])
     if (FolderProgramu.empty()) {
         FolderProgramu = FolderProgramuSystemu();
         PrzygotujPlikDanych();
-        RozpocznijWczytywanie();
+        RozpocznijWczytywanie(WatekBezczynny);
     }
     PrzygotujAplikacje(aplikacja);
 

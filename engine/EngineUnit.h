@@ -88,13 +88,17 @@ void WczytajDane();
 // be compared.
 extern bool JednymPrzebiegiem;
 
-// The start may read the data file on a thread of its own while the windows
-// are built. Until DokonczWczytywanie returns, nothing but that thread may
-// touch the task store, the settings or PlikDanych. A file of another version
-// is handed to PrzekazDoKonwertera only in DokonczWczytywanie, on the caller's
-// thread.
-void RozpocznijWczytywanie();
+// The start may go through the data file on a thread of its own while the
+// windows are built; naWatku, when given, is called first on that thread (the
+// platform gives it only time nobody else wants). The thread only reads the
+// file, the date formats, PlikDanych and FolderProgramu: those stay as they
+// are until DokonczWczytywanie, which makes the store and the settings from
+// its pass on the caller's thread, a file of another version going to
+// PrzekazDoKonwertera there too.
+void RozpocznijWczytywanie(void (*naWatku)() = nullptr);
 bool WczytywanieWToku();
-// Waits for the read started above and passes on its failure; when none was
-// started, reads the file here (WczytajDane).
+// Whether that thread is done with its pass (true when there is none).
+bool PrzebiegWTleSkonczony();
+// Takes the pass started above if it is over, and otherwise leaves it and
+// reads the file here (WczytajDane), as it does when none was started.
 void DokonczWczytywanie();

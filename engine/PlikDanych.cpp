@@ -3,11 +3,13 @@
 #include "Ini.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -320,7 +322,8 @@ void WczytajNotatki(const CzytnikIni& ini)
 class OdczytJednymPrzebiegiem {
 public:
     enum Wynik { Gotowe, Inaczej, BladOdczytu };
-    Wynik Czytaj(const std::string& plik);
+    // dosc, when given, is asked between blocks whether to give up (Inaczej).
+    Wynik Czytaj(const std::string& plik, const std::atomic<bool>* dosc = nullptr);
 
     // MAIN's and Notatki's lines, for CzytnikIni; the tasks by number.
     std::string main, notatki;
@@ -369,7 +372,7 @@ std::int32_t NumerZadania(std::string_view nazwa)
     return k;
 }
 
-OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string& plik)
+OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string& plik, const std::atomic<bool>* dosc)
 {
     std::FILE* f = Otworz(Sciezka(plik), false);
     if (!f)
@@ -387,6 +390,8 @@ OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string
     std::size_t od = 0, ile = 0;
     bool koniec = false, pierwszy = true;
     for (;;) {
+        if (dosc && dosc->load(std::memory_order_relaxed))
+            return Inaczej;
         if (!koniec) {
             if (od > 0) {
                 std::memmove(b.data(), b.data() + od, ile - od);
@@ -591,20 +596,25 @@ void OdczytJednymPrzebiegiem::Dokoncz(std::int32_t i)
 // the tests' own choice, goes to CzytnikIni.
 bool JednymPrzebiegiem = true;
 
-void WczytajDane()
-{
-    // A dane.dat beside the program (portable setup) is read and then written
-    // back there, so what is saved is what the next start reads.
-    std::string plik = PlikDanych;
-    if (!FolderProgramu.empty()) {
-        const std::string przenosny = FolderProgramu + "/dane.dat";
-        std::error_code ec;
-        if (fs::exists(Sciezka(przenosny), ec)) {
-            plik = przenosny;
-            PlikDanych = przenosny;
-        }
-    }
+namespace {
 
+// A dane.dat beside the program (portable setup) is read and then written
+// back there, so what is saved is what the next start reads.
+std::string PlikDoOdczytu()
+{
+    if (!FolderProgramu.empty()) {
+        std::string przenosny = FolderProgramu + "/dane.dat";
+        std::error_code ec;
+        if (fs::exists(Sciezka(przenosny), ec))
+            return przenosny;
+    }
+    return PlikDanych;
+}
+
+// gotowy: a pass over the file already made to the end, or null.
+void Wczytaj(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
+{
+    PlikDanych = plik;
     Zadania.clear();
     Notatki.clear();
 
@@ -617,9 +627,10 @@ void WczytajDane()
         return BladProgramu("Unable to read " + plik + "\n\nZmiany nie zostaną zapisane, aby nie nadpisać tego pliku.");
     };
 
-    if (jest && JednymPrzebiegiem) {
-        OdczytJednymPrzebiegiem o;
-        const auto wynik = o.Czytaj(plik);
+    if (gotowy || (jest && JednymPrzebiegiem)) {
+        OdczytJednymPrzebiegiem tutaj;
+        OdczytJednymPrzebiegiem& o = gotowy ? *gotowy : tutaj;
+        const auto wynik = gotowy ? OdczytJednymPrzebiegiem::Gotowe : o.Czytaj(plik);
         if (wynik == OdczytJednymPrzebiegiem::BladOdczytu)
             throw nieczytelny();
         if (wynik == OdczytJednymPrzebiegiem::Gotowe) {
@@ -689,55 +700,114 @@ void WczytajDane()
     WczytajNotatki(ini);
 }
 
+} // namespace
+
+void WczytajDane()
+{
+    Wczytaj(PlikDoOdczytu(), nullptr);
+}
+
 namespace {
 
-std::thread watekWczytywania;
-std::exception_ptr bladWczytywania;
-std::function<void()> odlozonyKonwerter;
-bool doKonwertera = false;
+// The pass the start makes on a thread of its own. The thread touches nothing
+// but this; everything that sets the store, the settings or files on disk is
+// done by DokonczWczytywanie on the caller's thread.
+struct PrzebiegWTle {
+    std::string plik;
+    OdczytJednymPrzebiegiem odczyt;
+    OdczytJednymPrzebiegiem::Wynik wynik = OdczytJednymPrzebiegiem::Inaczej;
+    // Claimed once, by whichever comes first: the thread when its pass is
+    // over, or DokonczWczytywanie when it will not wait for it.
+    std::atomic<bool> rozstrzygniete{false};
+    std::atomic<bool> dosc{false};
+    std::atomic<bool> koniec{false};
+};
 
-}  // namespace
+struct WatekWczytywania {
+    std::thread watek;
+    std::shared_ptr<PrzebiegWTle> przebieg;
+    bool wToku = false;
 
-void RozpocznijWczytywanie()
+    // A pass given up on ends at its next block.
+    void Zwolnij()
+    {
+        if (przebieg)
+            przebieg->dosc = true;
+        if (watek.joinable())
+            watek.join();
+        przebieg.reset();
+    }
+    ~WatekWczytywania() { Zwolnij(); }
+};
+
+// Made on first use, within main, so it is gone before anything the pass
+// reads (the date formats) at the end of the program.
+WatekWczytywania& Watek()
 {
-    if (watekWczytywania.joinable())
+    static WatekWczytywania w;
+    return w;
+}
+
+} // namespace
+
+void RozpocznijWczytywanie(void (*naWatku)())
+{
+    WatekWczytywania& w = Watek();
+    if (w.wToku)
         return;
-    bladWczytywania = nullptr;
-    doKonwertera = false;
-    // The converter is started from the caller's thread, after the read.
-    odlozonyKonwerter = std::move(PrzekazDoKonwertera);
-    PrzekazDoKonwertera = [] { doKonwertera = true; };
+    w.Zwolnij();
+    w.wToku = true;
+    if (!JednymPrzebiegiem)
+        return;
+    auto p = std::make_shared<PrzebiegWTle>();
+    p->plik = PlikDoOdczytu();
     try {
-        watekWczytywania = std::thread([] {
+        w.watek = std::thread([p, naWatku] {
+            if (naWatku)
+                naWatku();
             try {
-                WczytajDane();
+                p->wynik = p->odczyt.Czytaj(p->plik, &p->dosc);
             } catch (...) {
-                bladWczytywania = std::current_exception();
+                // Out of memory and the like: the caller reads it again itself.
+                p->wynik = OdczytJednymPrzebiegiem::Inaczej;
             }
+            p->rozstrzygniete.exchange(true);
+            p->koniec = true;
         });
+        w.przebieg = std::move(p);
     } catch (const std::system_error&) {
         // No thread to be had: DokonczWczytywanie reads it in place.
-        PrzekazDoKonwertera = std::move(odlozonyKonwerter);
     }
 }
 
 bool WczytywanieWToku()
 {
-    return watekWczytywania.joinable();
+    return Watek().wToku;
+}
+
+bool PrzebiegWTleSkonczony()
+{
+    const WatekWczytywania& w = Watek();
+    return !w.przebieg || w.przebieg->koniec;
 }
 
 void DokonczWczytywanie()
 {
-    if (!watekWczytywania.joinable()) {
+    WatekWczytywania& w = Watek();
+    w.wToku = false;
+    // A pass not over yet is left, not waited for: the thread may only get
+    // time nobody else wants. The file is read here instead.
+    if (!w.przebieg || !w.przebieg->rozstrzygniete.exchange(true)) {
+        if (w.przebieg)
+            w.przebieg->dosc = true;
         WczytajDane();
         return;
     }
-    watekWczytywania.join();
-    PrzekazDoKonwertera = std::move(odlozonyKonwerter);
-    odlozonyKonwerter = nullptr;
-    if (doKonwertera && PrzekazDoKonwertera)
-        PrzekazDoKonwertera();
-    doKonwertera = false;
-    if (std::exception_ptr e = std::exchange(bladWczytywania, nullptr))
-        std::rethrow_exception(e);
+    // Its pass is over; what is left of the thread is only its return.
+    w.watek.join();
+    const std::shared_ptr<PrzebiegWTle> p = std::move(w.przebieg);
+    if (p->wynik == OdczytJednymPrzebiegiem::Gotowe && p->plik == PlikDoOdczytu())
+        Wczytaj(p->plik, &p->odczyt);
+    else
+        WczytajDane();
 }

@@ -28,6 +28,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <pthread.h>
+#include <sched.h>
+#endif
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -110,6 +114,16 @@ bool ZasobnikDostepny()
     if (ZasobnikWymuszony >= 0)
         return ZasobnikWymuszony != 0;
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void WatekBezczynny()
+{
+#if defined(Q_OS_LINUX)
+    sched_param p{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &p);
+#elif defined(Q_OS_WIN)
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
+#endif
 }
 
 void UstawFormatyRegionalne()

@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <random>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -108,6 +110,7 @@ private slots:
     void zadanieWEdycji();
     void wczytywanieWTle_data();
     void wczytywanieWTle();
+    void przebiegWTleNieCzeka();
     void jedenPrzebiegJakCzytnikIni();
 };
 
@@ -685,13 +688,23 @@ void TestPlikDanych::wczytywanieWTle_data()
     QTest::addColumn<QString>("blad");
     QTest::addColumn<QString>("tematy");
     QTest::addColumn<int>("konwerterow");
-    QTest::newRow("whole") << Main(1) + Sekcja(0, "a", "30-03-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00")
-                           << QString() << "a|b" << 0;
-    QTest::newRow("fails part-way") << Main(1) + Sekcja(0, "a", "31-02-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00")
-                                    << "'31-02-2009 08:00:00' is not a valid date and time" << "b" << 0;
-    QTest::newRow("another version") << QByteArray("[MAIN]\r\nWersja=1,0\r\nIlosc=0\r\n") + Sekcja(0, "a", "30-03-2009 08:00:00")
-                                     << QString() << "a" << 1;
-    QTest::newRow("no file") << QByteArray() << QString() << QString() << 0;
+    QTest::addColumn<bool>("poPrzebiegu");
+    // Whether a finished pass is what DokonczWczytywanie takes.
+    QTest::addColumn<bool>("zPrzebiegu");
+    for (const bool po : {false, true}) {
+        const char* kiedy = po ? "pass over" : "at once";
+        QTest::addRow("whole, %s", kiedy) << Main(1) + Sekcja(0, "a", "30-03-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00")
+                                          << QString() << "a|b" << 0 << po << true;
+        QTest::addRow("fails part-way, %s", kiedy)
+            << Main(1) + Sekcja(0, "a", "31-02-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00")
+            << "'31-02-2009 08:00:00' is not a valid date and time" << "b" << 0 << po << false;
+        QTest::addRow("another version, %s", kiedy)
+            << QByteArray("[MAIN]\r\nWersja=1,0\r\nIlosc=0\r\n") + Sekcja(0, "a", "30-03-2009 08:00:00") << QString()
+            << "a" << 1 << po << true;
+        QTest::addRow("Windows-1250, %s", kiedy) << Main(0) + Sekcja(0, "\xBF\xF3\xB3w", "30-03-2009 08:00:00")
+                                                 << QString() << "żółw" << 0 << po << false;
+        QTest::addRow("no file, %s", kiedy) << QByteArray() << QString() << QString() << 0 << po << false;
+    }
 }
 
 // Read on a thread of its own, the file gives what WczytajDane gives; its
@@ -703,6 +716,9 @@ void TestPlikDanych::wczytywanieWTle()
     QFETCH(QString, blad);
     QFETCH(QString, tematy);
     QFETCH(int, konwerterow);
+    QFETCH(bool, poPrzebiegu);
+    QFETCH(bool, zPrzebiegu);
+    const bool zmien = poPrzebiegu && zPrzebiegu;
     if (!plik.isEmpty())
         Zapisz(PlikDanych, plik);
     Zadania.push_back(Zadanie{"stare", 1, "", "", false});
@@ -724,18 +740,76 @@ void TestPlikDanych::wczytywanieWTle()
 
     RozpocznijWczytywanie();
     QVERIFY(WczytywanieWToku());
+    if (poPrzebiegu) {
+        QTRY_VERIFY_WITH_TIMEOUT(PrzebiegWTleSkonczony(), 10000);
+        // What is taken is that pass, not the file as it is now.
+        if (zmien)
+            Zapisz(PlikDanych, Main(0) + Sekcja(0, "inny", "30-03-2009 08:00:00"));
+    }
     QCOMPARE(dokoncz(), blad);
     QVERIFY(!WczytywanieWToku());
     QCOMPARE(Tematy(), tematy);
     QCOMPARE(konwerter, konwerterow);
     if (konwerterow)
         QVERIFY(watekKonwertera == nasz);
-    // The hook is the caller's again, and without a read under way the
-    // same call reads in place.
+    // Without a read under way the same call reads in place.
+    if (zmien)
+        Zapisz(PlikDanych, plik);
     Zadania.clear();
     QCOMPARE(dokoncz(), blad);
     QCOMPARE(konwerter, 2 * konwerterow);
     QCOMPARE(Tematy(), tematy);
+}
+
+namespace {
+
+std::atomic<bool> przebiegWstrzymany{false};
+std::atomic<bool> przebiegCzeka{false};
+
+// Keeps the reading thread from its pass until the test lets it go, as a
+// thread given no time at all would be.
+void WstrzymajPrzebieg()
+{
+    przebiegCzeka = true;
+    QElapsedTimer t;
+    t.start();
+    while (przebiegWstrzymany && t.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+} // namespace
+
+// A pass the thread has not made by the time the window needs the list is
+// not waited for: the file is read in place, and the thread, once it runs,
+// leaves the store alone.
+void TestPlikDanych::przebiegWTleNieCzeka()
+{
+    Zapisz(PlikDanych, Main(1) + Sekcja(0, "a", "30-03-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00"));
+    przebiegWstrzymany = true;
+    przebiegCzeka = false;
+    RozpocznijWczytywanie(WstrzymajPrzebieg);
+    QTRY_VERIFY_WITH_TIMEOUT(przebiegCzeka.load(), 10000);
+
+    QElapsedTimer t;
+    t.start();
+    DokonczWczytywanie();
+    QVERIFY2(t.elapsed() < 10000, "waited for the held thread");
+    QVERIFY(!WczytywanieWToku());
+    QVERIFY(!PrzebiegWTleSkonczony());
+    QCOMPARE(Tematy(), QString("a|b"));
+
+    // Let go, the thread ends without touching what the window now owns.
+    Zadania.clear();
+    Notatki = {"n"};
+    przebiegWstrzymany = false;
+    QTRY_VERIFY_WITH_TIMEOUT(PrzebiegWTleSkonczony(), 10000);
+    QCOMPARE(Tematy(), QString());
+    QCOMPARE(Teksty(Notatki), QString("n"));
+
+    // And the next start goes on as usual.
+    RozpocznijWczytywanie();
+    DokonczWczytywanie();
+    QCOMPARE(Tematy(), QString("a|b"));
 }
 
 // Files as we write them are read in one pass; every other file goes through
