@@ -121,9 +121,10 @@ void WatekBezczynny()
 #if defined(Q_OS_LINUX)
     sched_param p{};
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &p);
-#elif defined(Q_OS_WIN)
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
 #endif
+    // Not on Windows: a file another thread still has open cannot be
+    // replaced there, and a starved reader would keep the data file from
+    // being saved.
 }
 
 void UstawFormatyRegionalne()

@@ -24,9 +24,9 @@ extern int ZasobnikWymuszony;
 // file is read that early). Empty when the system cannot say.
 std::string FolderProgramuSystemu();
 
-// Puts the calling thread in the idle class: it runs only when a processor
-// has nothing else to do. For work nobody waits on; the thread cannot be
-// raised again without privileges.
+// Puts the calling thread in the idle class (on Linux): it runs only when a
+// processor has nothing else to do. For work nobody waits on; the thread
+// cannot be raised again without privileges.
 void WatekBezczynny();
 
 // The user's regional date and time forms into the engine's Formaty.
