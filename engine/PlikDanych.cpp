@@ -794,10 +794,11 @@ bool PrzebiegWTleSkonczony()
 void DokonczWczytywanie()
 {
     WatekWczytywania& w = Watek();
-    w.wToku = false;
     // A pass not over yet is left, not waited for: the thread may only get
-    // time nobody else wants. The file is read here instead.
-    if (!w.przebieg || !w.przebieg->rozstrzygniete.exchange(true)) {
+    // time nobody else wants. The file is read here instead, as it is when
+    // no read was started (a pass left before is never taken later).
+    const bool wToku = std::exchange(w.wToku, false);
+    if (!wToku || !w.przebieg || !w.przebieg->rozstrzygniete.exchange(true)) {
         if (w.przebieg)
             w.przebieg->dosc = true;
         WczytajDane();

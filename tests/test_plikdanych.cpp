@@ -798,6 +798,14 @@ void TestPlikDanych::przebiegWTleNieCzeka()
     QVERIFY(!PrzebiegWTleSkonczony());
     QCOMPARE(Tematy(), QString("a|b"));
 
+    // A later read in place neither waits for the pass left behind nor
+    // takes it.
+    Zapisz(PlikDanych, Main(0) + Sekcja(0, "c", "30-03-2009 08:00:00"));
+    t.restart();
+    DokonczWczytywanie();
+    QVERIFY2(t.elapsed() < 10000, "waited for the held thread");
+    QCOMPARE(Tematy(), QString("c"));
+
     // Let go, the thread ends without touching what the window now owns.
     Zadania.clear();
     Notatki = {"n"};
@@ -809,7 +817,7 @@ void TestPlikDanych::przebiegWTleNieCzeka()
     // And the next start goes on as usual.
     RozpocznijWczytywanie();
     DokonczWczytywanie();
-    QCOMPARE(Tematy(), QString("a|b"));
+    QCOMPARE(Tematy(), QString("c"));
 }
 
 // Files as we write them are read in one pass; every other file goes through
