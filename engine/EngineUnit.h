@@ -90,11 +90,11 @@ extern bool JednymPrzebiegiem;
 
 // The start may go through the data file on a thread of its own while the
 // windows are built; naWatku, when given, is called first on that thread (the
-// platform gives it only time nobody else wants). The thread only reads the
-// file, the date formats, PlikDanych and FolderProgramu: those stay as they
-// are until DokonczWczytywanie, which makes the store and the settings from
-// its pass on the caller's thread, a file of another version going to
-// PrzekazDoKonwertera there too.
+// platform gives it only time nobody else wants). Of what is shared the
+// thread uses only the date formats, which stay as they are until
+// DokonczWczytywanie. That sets the store, the settings and PlikDanych from
+// the pass on the caller's thread, where a file of another version goes to
+// PrzekazDoKonwertera too.
 void RozpocznijWczytywanie(void (*naWatku)() = nullptr);
 bool WczytywanieWToku();
 // Whether that thread is done with its pass (true when there is none).
