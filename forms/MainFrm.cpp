@@ -275,26 +275,16 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
     UstawSiatke(ui->MFTNotatki, 1, this);
     ui->MFTNotatki->setColumnWidth(0, 600);
 
-    // Every handler ends its event at a failure, which is shown; the program goes on.
-    auto bezpiecznie = [this](void (TMainForm::*h)()) {
-        return [this, h] {
-            try {
-                (this->*h)();
-            } catch (const std::exception& e) {
-                Dialogi::Blad(this, e);
-            }
-        };
-    };
-    connect(ui->MFSpeed1, &QToolButton::clicked, this, bezpiecznie(&TMainForm::MFSpeed1Click));
-    connect(ui->MFSpeed2, &QToolButton::clicked, this, bezpiecznie(&TMainForm::MFSpeed2Click));
-    connect(ui->SpeedButton3, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton3Click));
-    connect(ui->SpeedButton4, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton4Click));
-    connect(ui->SpeedButton5, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton5Click));
-    connect(ui->SpeedButton6, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton6Click));
-    connect(ui->SpeedButton7, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton7Click));
-    connect(ui->SpeedButton1, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton1Click));
-    connect(ui->SpeedButton2, &QToolButton::clicked, this, bezpiecznie(&TMainForm::SpeedButton2Click));
-    connect(ui->Button1, &QPushButton::clicked, this, bezpiecznie(&TMainForm::Button1Click));
+    connect(ui->MFSpeed1, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::MFSpeed1Click));
+    connect(ui->MFSpeed2, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::MFSpeed2Click));
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton3Click));
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton4Click));
+    connect(ui->SpeedButton5, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton5Click));
+    connect(ui->SpeedButton6, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton6Click));
+    connect(ui->SpeedButton7, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton7Click));
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton1Click));
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton2Click));
+    connect(ui->Button1, &QPushButton::clicked, this, Bezpiecznie(&TMainForm::Button1Click));
     // A grid's double-click anywhere in it, also below its last row; the
     // notes grid shares the first grid's handler.
     ui->MFTNotatki->viewport()->installEventFilter(this);
@@ -303,29 +293,29 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
     MainTimer = new QTimer(this);
     MainTimer->setObjectName(QStringLiteral("MainTimer"));
     MainTimer->setInterval(1000);
-    connect(MainTimer, &QTimer::timeout, this, bezpiecznie(&TMainForm::MainTimerTimer));
+    connect(MainTimer, &QTimer::timeout, this, Bezpiecznie(&TMainForm::MainTimerTimer));
     MFSekundnik = new QTimer(this);
     MFSekundnik->setObjectName(QStringLiteral("MFSekundnik"));
     MFSekundnik->setInterval(1000);
-    connect(MFSekundnik, &QTimer::timeout, this, bezpiecznie(&TMainForm::MFSekundnikTimer));
+    connect(MFSekundnik, &QTimer::timeout, this, Bezpiecznie(&TMainForm::MFSekundnikTimer));
     MFSekundnik->start();
 
     TrayMenu = new QMenu(this);
     TrayMenu->setObjectName(QStringLiteral("TrayMenu"));
     QAction* a = TrayMenu->addAction(QStringLiteral("Otwórz okno"));
     a->setObjectName(QStringLiteral("Otwrzokno1"));
-    connect(a, &QAction::triggered, this, bezpiecznie(&TMainForm::Otwrzokno1Click));
+    connect(a, &QAction::triggered, this, Bezpiecznie(&TMainForm::Otwrzokno1Click));
     TrayMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
     a = TrayMenu->addAction(QStringLiteral("Zamknij"));
     a->setObjectName(QStringLiteral("Zamknij1"));
-    connect(a, &QAction::triggered, this, bezpiecznie(&TMainForm::Zamknij1Click));
+    connect(a, &QAction::triggered, this, Bezpiecznie(&TMainForm::Zamknij1Click));
 
     TrayIcon = new QSystemTrayIcon(Obrazek("kalmiro"), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Kalmiro 2.0"));
     TrayIcon->setContextMenu(TrayMenu);
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
-            [this, h = bezpiecznie(&TMainForm::TrayIconDblClick)](QSystemTrayIcon::ActivationReason p) {
+            [this, h = Bezpiecznie(&TMainForm::TrayIconDblClick)](QSystemTrayIcon::ActivationReason p) {
                 if (p == QSystemTrayIcon::DoubleClick)
                     h();
             });
@@ -346,6 +336,18 @@ TMainForm::~TMainForm()
     EtykietyTematow.clear();
     delete uz;
     delete ui;
+}
+
+std::function<void()> TMainForm::Bezpiecznie(void (TMainForm::*h)())
+{
+    // Every handler ends its event at a failure, which is shown; the program goes on.
+    return [this, h] {
+        try {
+            (this->*h)();
+        } catch (const std::exception& e) {
+            Dialogi::Blad(this, e);
+        }
+    };
 }
 
 Ui::TPanelZarzadzania* TMainForm::Zarzadzanie()
@@ -377,13 +379,7 @@ Ui::TPanelZarzadzania* TMainForm::Zarzadzanie()
     z->MFTOkresowe->setColumnWidth(2, 215);
     for (QTableView* g : {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum})
         g->viewport()->installEventFilter(this);
-    connect(z->BitBtn1, &QPushButton::clicked, this, [this] {
-        try {
-            BitBtn1Click();
-        } catch (const std::exception& e) {
-            Dialogi::Blad(this, e);
-        }
-    });
+    connect(z->BitBtn1, &QPushButton::clicked, this, Bezpiecznie(&TMainForm::BitBtn1Click));
     uz = z;
     MFPanelZarzadzanie = panel;
     UstawSiatkiZadan();

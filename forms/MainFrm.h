@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCalendarWidget;
 class QCloseEvent;
@@ -122,6 +123,8 @@ protected:
 
 private:
     Ui::TPanelZarzadzania* uz = nullptr;
+    // The handler h as a slot that shows its failure instead of passing it on.
+    std::function<void()> Bezpiecznie(void (TMainForm::*h)());
     QCalendarWidget* Kalendarz();
     void UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny);
 };
