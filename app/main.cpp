@@ -48,6 +48,7 @@ int main(int argc, char* argv[])
         // Ending before the loop runs would be lost, so it is queued.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     };
+    ZajmijPamiec = ZajmijPamiecOdRazu;
     if (!FolderProgramu.empty()) {
         PrzygotujPlikDanych();
         RozpocznijWczytywanie(WatekBezczynny);

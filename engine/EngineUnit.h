@@ -91,11 +91,15 @@ extern bool JednymPrzebiegiem;
 // The start may go through the data file on a thread of its own while the
 // windows are built; naWatku, when given, is called first on that thread (the
 // platform gives it only time nobody else wants). Of what is shared the
-// thread uses only the date formats, which stay as they are until
-// DokonczWczytywanie. That sets the store, the settings and PlikDanych from
+// thread uses only the date formats and ZajmijPamiec, which stay as they are
+// until DokonczWczytywanie. That sets the store, the settings and PlikDanych from
 // the pass on the caller's thread, where a file of another version goes to
 // PrzekazDoKonwertera too.
 void RozpocznijWczytywanie(void (*naWatku)() = nullptr);
+// Set where the system can take up a stretch of fresh memory in one step,
+// far cheaper than a fault on every page: the one-pass read asks it for the
+// task list's memory a little ahead of filling it. May be left null.
+extern void (*ZajmijPamiec)(void* od, std::size_t ile);
 bool WczytywanieWToku();
 // Whether that thread is done with its pass (true when there is none).
 bool PrzebiegWTleSkonczony();

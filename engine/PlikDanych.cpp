@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -336,20 +337,25 @@ public:
 
 private:
     enum Klucz : unsigned char { KTemat = 1, KCzas = 2, KTresc = 4, KOkresowosc = 8, KPokazane = 16 };
-    struct Stan {
-        bool jest = false;         // its section was found
-        unsigned char klucze = 0;  // the keys found
-        // Failures to read its time and its flag, thrown in the order the
-        // keys are read once the pass is over.
-        std::exception_ptr bladCzasu, bladFlagi;
+    // A task's state is a byte: the keys found, and whether its section was.
+    static constexpr unsigned char Jest = 0x80;
+    // Failures to read a time or a flag, thrown in the order the keys are
+    // read once the pass is over; rare, so kept aside by task.
+    struct Bledy {
+        std::exception_ptr czasu, flagi;
     };
     enum Gdzie { Nigdzie, WMain, WNotatkach, WZadaniu };
 
     bool Linia(std::string_view linia);
     bool KoniecSekcji();
     void WpisZadania(const LiniaIni& l);
+    void Miejsce(std::size_t ile);
 
-    std::vector<Stan> stan_;
+    std::vector<unsigned char> stan_;
+    std::map<std::int32_t, Bledy> bledy_;
+    // How much of the task list's memory has been taken up ahead, and where.
+    const void* obszar_ = nullptr;
+    std::size_t zajete_ = 0;
     Gdzie gdzie_ = Nigdzie;
     std::int32_t biezace_ = -1;
     bool poMain_ = false;
@@ -495,11 +501,11 @@ bool OdczytJednymPrzebiegiem::Linia(std::string_view linia)
                 // More tasks than the file has room for: CzytnikIni.
                 if (kk > rozmiar_ / 10)
                     return false;
-                zadania.resize(kk + 1);
+                Miejsce(kk + 1);
                 stan_.resize(kk + 1);
             }
-            if (!stan_[kk].jest) {
-                stan_[kk].jest = true;
+            if (!(stan_[kk] & Jest)) {
+                stan_[kk] |= Jest;
                 gdzie_ = WZadaniu;
                 biezace_ = k;
             }
@@ -528,15 +534,15 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
 {
     static constexpr std::pair<std::string_view, Klucz> Klucze[] = {
         {"Temat", KTemat}, {"Czas", KCzas}, {"Tresc", KTresc}, {"Okresowosc", KOkresowosc}, {"Pokazane", KPokazane}};
-    Stan& s = stan_[static_cast<std::size_t>(biezace_)];
+    unsigned char& s = stan_[static_cast<std::size_t>(biezace_)];
     Zadanie& z = zadania[static_cast<std::size_t>(biezace_)];
     for (const auto& [nazwa, bit] : Klucze) {
         if (!RowneBezWielkosci(l.nazwa, nazwa))
             continue;
         // The first key of a name wins.
-        if (s.klucze & bit)
+        if (s & bit)
             return;
-        s.klucze |= bit;
+        s |= bit;
         switch (bit) {
         case KTemat:
             OdczytajWartoscIni(l.wartosc, z.Temat);
@@ -546,7 +552,7 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
             try {
                 z.Czas = ParsujDateCzas(bufor_);
             } catch (const BladProgramu&) {
-                s.bladCzasu = std::current_exception();
+                bledy_[biezace_].czasu = std::current_exception();
             }
             break;
         case KTresc:
@@ -560,7 +566,7 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
             try {
                 z.Pokazane = NaBoolean(bufor_);
             } catch (const BladProgramu&) {
-                s.bladFlagi = std::current_exception();
+                bledy_[biezace_].flagi = std::current_exception();
             }
             break;
         }
@@ -578,16 +584,37 @@ void OdczytJednymPrzebiegiem::Dokoncz(std::int32_t i)
         zadania.resize(static_cast<std::size_t>(i) + 1);
         stan_.resize(static_cast<std::size_t>(i) + 1);
     }
-    const Stan& s = stan_[static_cast<std::size_t>(i)];
+    const unsigned char s = stan_[static_cast<std::size_t>(i)];
     Zadanie& z = zadania[static_cast<std::size_t>(i)];
-    if (!(s.klucze & KCzas))
+    const auto b = bledy_.find(i);
+    if (!(s & KCzas))
         z.Czas = ParsujDateCzas(std::string());
-    else if (s.bladCzasu)
-        std::rethrow_exception(s.bladCzasu);
-    if (!(s.klucze & KPokazane))
+    else if (b != bledy_.end() && b->second.czasu)
+        std::rethrow_exception(b->second.czasu);
+    if (!(s & KPokazane))
         z.Pokazane = NaBoolean(std::string());
-    else if (s.bladFlagi)
-        std::rethrow_exception(s.bladFlagi);
+    else if (b != bledy_.end() && b->second.flagi)
+        std::rethrow_exception(b->second.flagi);
+}
+
+void OdczytJednymPrzebiegiem::Miejsce(std::size_t ile)
+{
+    zadania.resize(ile);
+    if (!ZajmijPamiec)
+        return;
+    // Taken up a stretch at a time just ahead of the tasks, so a count in
+    // the file larger than its tasks costs no memory.
+    constexpr std::size_t Krok = std::size_t(256) << 10;
+    if (zadania.data() != obszar_) {
+        obszar_ = zadania.data();
+        zajete_ = 0;
+    }
+    const std::size_t uzyte = ile * sizeof(Zadanie);
+    if (uzyte <= zajete_)
+        return;
+    const std::size_t koniec = std::min(zadania.capacity() * sizeof(Zadanie), uzyte + Krok);
+    ZajmijPamiec(reinterpret_cast<char*>(zadania.data()) + zajete_, koniec - zajete_);
+    zajete_ = koniec;
 }
 
 } // namespace
@@ -595,6 +622,7 @@ void OdczytJednymPrzebiegiem::Dokoncz(std::int32_t i)
 // Chooses the one-pass read for files as we write them; anything else, and
 // the tests' own choice, goes to CzytnikIni.
 bool JednymPrzebiegiem = true;
+void (*ZajmijPamiec)(void* od, std::size_t ile) = nullptr;
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <string>
 
 class QApplication;
@@ -28,6 +29,10 @@ std::string FolderProgramuSystemu();
 // processor has nothing else to do. For work nobody waits on; the thread
 // cannot be raised again without privileges.
 void WatekBezczynny();
+
+// Takes up fresh memory in one step where the system can (Linux), which
+// costs about half as much as faulting it in page by page; for ZajmijPamiec.
+void ZajmijPamiecOdRazu(void* od, std::size_t ile);
 
 // The user's regional date and time forms into the engine's Formaty.
 void UstawFormatyRegionalne();

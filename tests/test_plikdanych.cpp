@@ -111,6 +111,7 @@ private slots:
     void wczytywanieWTle_data();
     void wczytywanieWTle();
     void przebiegWTleNieCzeka();
+    void pamiecZawczasu();
     void jedenPrzebiegJakCzytnikIni();
 };
 
@@ -818,6 +819,56 @@ void TestPlikDanych::przebiegWTleNieCzeka()
     RozpocznijWczytywanie();
     DokonczWczytywanie();
     QCOMPARE(Tematy(), QString("c"));
+}
+
+namespace {
+std::vector<std::pair<const char*, std::size_t>> zajete;
+void ZapiszZajete(void* od, std::size_t ile)
+{
+    zajete.emplace_back(static_cast<const char*>(od), ile);
+}
+} // namespace
+
+// The task list's memory is asked for ahead of the tasks, all of it, and
+// never far beyond them, whatever count the file claims.
+void TestPlikDanych::pamiecZawczasu()
+{
+    struct Przywroc {
+        ~Przywroc() { ZajmijPamiec = nullptr; }
+    } przywroc;
+    ZajmijPamiec = ZapiszZajete;
+    const int zadan = 5000;
+    QByteArray sekcje;
+    for (int i = 0; i < zadan; ++i)
+        sekcje += Sekcja(i, "t", "30-03-2009 08:00:00");
+    const std::size_t potrzeba = zadan * sizeof(Zadanie), zapas = std::size_t(256) << 10;
+
+    Zapisz(PlikDanych, Main(zadan - 1) + sekcje);
+    zajete.clear();
+    WczytajDane();
+    QCOMPARE(int(Zadania.size()), zadan);
+    const char* poczatek = reinterpret_cast<const char*>(Zadania.data());
+    const char* koniec = poczatek + Zadania.capacity() * sizeof(Zadanie);
+    std::size_t razem = 0;
+    const char* dotad = poczatek;
+    for (const auto& [od, ile] : zajete) {
+        QVERIFY2(od >= poczatek && od + ile <= koniec, "outside the list");
+        QVERIFY2(od <= dotad, "a stretch left out");
+        dotad = std::max(dotad, od + ile);
+        razem += ile;
+    }
+    QVERIFY(dotad >= poczatek + potrzeba);
+    QVERIFY2(razem <= potrzeba + zapas, qPrintable(QString::number(razem)));
+
+    // A count far beyond the tasks the file holds (which fails to read).
+    Zapisz(PlikDanych, Main(40 * zadan) + sekcje);
+    zajete.clear();
+    QVERIFY_THROWS_EXCEPTION(BladProgramu, WczytajDane());
+    razem = 0;
+    for (const auto& z : zajete)
+        razem += z.second;
+    QVERIFY(razem >= potrzeba);
+    QVERIFY2(razem <= potrzeba + zapas, qPrintable(QString::number(razem)));
 }
 
 // Files as we write them are read in one pass; every other file goes through
