@@ -26,8 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALMIRO_OPIEKUN}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded as plugins, so dpkg-shlibdeps cannot see them: the SVG pictures of
-# the icon and the buttons.
+# Qt's SVG plugins, which dpkg-shlibdeps cannot see: they draw the desktop
+# theme's icons where it has them (our own pictures are drawn by the program).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # Polish texts on the standard dialog buttons, and the Tahoma-compatible font
 # the layouts were made for.

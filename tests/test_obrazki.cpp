@@ -44,12 +44,17 @@ private slots:
             QTest::newRow(n) << QString::fromLatin1(n);
     }
 
-    // Without the SVG plugin, or with a file left out of the resources, the
-    // buttons would stay blank.
+    // With a file left out of the resources the buttons would stay blank.
+    // Ours are drawn as Qt's own SVG engine draws the file, greyed when
+    // disabled, and sharp at a scale factor of 2.
     void rysujeSie()
     {
         QFETCH(QString, nazwa);
-        const QIcon nasz(QStringLiteral(":/") + nazwa + QStringLiteral(".svg"));
+        const QString motyw = QIcon::themeName();
+        QIcon::setThemeName(QString());
+        const QIcon nasz = Obrazek(nazwa.toLatin1().constData());
+        QIcon::setThemeName(motyw);
+        const QIcon plik(QStringLiteral(":/") + nazwa + QStringLiteral(".svg"));
         QVERIFY(!nasz.isNull());
         for (int rozmiar : {16, 32, 64}) {
             const QImage o = Obraz(nasz, rozmiar);
@@ -57,8 +62,15 @@ private slots:
             // A picture, neither empty nor a filled square.
             const double p = Pokrycie(o);
             QVERIFY2(p > 0.3 && p < 1.0, qPrintable(QStringLiteral("%1 px: %2").arg(rozmiar).arg(p)));
+            QCOMPARE(o, Obraz(plik, rozmiar));
         }
-        QVERIFY(!Obrazek(nazwa.toLatin1().constData()).isNull());
+        QCOMPARE(nasz.actualSize(QSize(24, 40)), QSize(24, 24));
+        const QImage wylaczony = nasz.pixmap(QSize(32, 32), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(wylaczony.size(), QSize(32, 32));
+        QVERIFY(wylaczony != Obraz(nasz, 32));
+        const QPixmap ostry = nasz.pixmap(QSize(16, 16), 2.0);
+        QCOMPARE(ostry.size(), QSize(32, 32));
+        QCOMPARE(ostry.devicePixelRatio(), 2.0);
     }
 
     // The desktop's theme wins where it has the icon; the rest stays ours.
