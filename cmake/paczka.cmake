@@ -26,9 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALMIRO_OPIEKUN}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's SVG plugins, which dpkg-shlibdeps cannot see: they draw the desktop
-# theme's icons where it has them (our own pictures are drawn by the program).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Qt's SVG plugins, which draw the desktop theme's icons where it has them,
+# come with libqt6svg6: the program links that library for its own pictures,
+# so dpkg-shlibdeps lists it.
 # Polish texts on the standard dialog buttons, and the Tahoma-compatible font
 # the layouts were made for.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-wine")
