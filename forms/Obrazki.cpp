@@ -28,20 +28,14 @@ public:
         const auto klucz = qMakePair(rozmiar, int(tryb) * 2 + int(stan));
         if (const auto it = gotowe_.constFind(klucz); it != gotowe_.cend())
             return *it;
-        QSvgRenderer& r = Renderer();
-        if (!r.isValid())
-            return QPixmap();
-        // The picture's shape kept, fitted to the size asked for.
-        QSize wlasny = r.defaultSize();
-        if (!wlasny.isNull())
-            wlasny.scale(rozmiar, Qt::KeepAspectRatio);
+        const QSize wlasny = Dopasowany(rozmiar);
         if (wlasny.isEmpty())
             return QPixmap();
         QImage obraz(wlasny, QImage::Format_ARGB32_Premultiplied);
         obraz.fill(0);
         {
             QPainter p(&obraz);
-            r.render(&p);
+            Renderer().render(&p);
         }
         QPixmap pm = QPixmap::fromImage(obraz);
         // A disabled button greys its picture the way the style does.
@@ -64,7 +58,15 @@ public:
         painter->drawPixmap(prostokat, pixmap(rozmiar, tryb, stan));
     }
 
-    QSize actualSize(const QSize& rozmiar, QIcon::Mode, QIcon::State) override
+    QSize actualSize(const QSize& rozmiar, QIcon::Mode, QIcon::State) override { return Dopasowany(rozmiar); }
+
+    QIconEngine* clone() const override { return new ObrazekSvg(plik_); }
+    QString key() const override { return QStringLiteral("KalmiroSvg"); }
+
+private:
+    // The picture's shape kept, fitted to the size asked for; empty when the
+    // file cannot be drawn.
+    QSize Dopasowany(const QSize& rozmiar)
     {
         QSvgRenderer& r = Renderer();
         if (!r.isValid())
@@ -75,10 +77,6 @@ public:
         return wlasny.isEmpty() ? QSize() : wlasny;
     }
 
-    QIconEngine* clone() const override { return new ObrazekSvg(plik_); }
-    QString key() const override { return QStringLiteral("KalmiroSvg"); }
-
-private:
     QSvgRenderer& Renderer()
     {
         if (!renderer_)
