@@ -7,7 +7,8 @@
 // (a) from the moment the process is started until its main window is mapped
 //     on the X server, seen from outside through the server's MapNotify event;
 // (b) VmRSS from /proc/PID/status once the window has been up and idle for a
-//     while. Medians of RUNS runs each (7 when not given), runs alternating.
+//     while. Medians of RUNS runs each (15 when not given: on a busy virtual machine
+//     seven leave the ratio to chance), runs alternating.
 // Needs Xvfb; a tray host (trayer) is started when it is installed.
 #include "EngineUnit.h"
 #include "Platforma.h"
@@ -318,7 +319,7 @@ int main(int argc, char* argv[])
         std::printf("%s\n", qPrintable(ZapiszDaneTestowe(QString::fromLocal8Bit(argv[2]))));
         return 0;
     }
-    const int przebiegi = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int przebiegi = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const QString kalmiro = QStringLiteral(KALMIRO_PROGRAM);
     const QString minimalny = QStringLiteral(MINIMAL_PROGRAM);
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
