@@ -543,17 +543,21 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
         if (s & bit)
             return;
         s |= bit;
+        // A value that fails to read is kept to be thrown once the pass is over.
+        auto przetworz = [&](auto& pole, auto parsuj, std::exception_ptr Bledy::*blad) {
+            OdczytajWartoscIni(l.wartosc, bufor_);
+            try {
+                pole = parsuj(bufor_);
+            } catch (const BladProgramu&) {
+                bledy_[biezace_].*blad = std::current_exception();
+            }
+        };
         switch (bit) {
         case KTemat:
             OdczytajWartoscIni(l.wartosc, z.Temat);
             break;
         case KCzas:
-            OdczytajWartoscIni(l.wartosc, bufor_);
-            try {
-                z.Czas = ParsujDateCzas(bufor_);
-            } catch (const BladProgramu&) {
-                bledy_[biezace_].czasu = std::current_exception();
-            }
+            przetworz(z.Czas, [](const std::string& w) { return ParsujDateCzas(w); }, &Bledy::czasu);
             break;
         case KTresc:
             OdczytajWartoscIni(l.wartosc, z.Tresc);
@@ -562,12 +566,7 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
             OdczytajWartoscIni(l.wartosc, z.Okresowosc);
             break;
         case KPokazane:
-            OdczytajWartoscIni(l.wartosc, bufor_);
-            try {
-                z.Pokazane = NaBoolean(bufor_);
-            } catch (const BladProgramu&) {
-                bledy_[biezace_].flagi = std::current_exception();
-            }
+            przetworz(z.Pokazane, [](const std::string& w) { return NaBoolean(w); }, &Bledy::flagi);
             break;
         }
         return;
