@@ -34,9 +34,9 @@ int main(int argc, char* argv[])
 
     // The data file is gone through while Qt starts and the windows are
     // built, on a thread given only the time Qt and the X server leave idle,
-    // so it does not slow them down. The main window takes that pass where it
-    // would have read the file, or reads the file itself if the pass is not
-    // over. The pass needs only the regional forms and the executable's
+    // so it slows them as little as it can. The main window takes that pass
+    // where it would have read the file, or reads the file itself if the pass
+    // is not over. The pass needs only the regional forms and the executable's
     // folder (for a data file beside it); the converter is started after it,
     // with Qt running.
     UstawFormatyRegionalne();
