@@ -96,7 +96,8 @@ TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::TInputForm
     connect(strzalkaWDol, &QToolButton::clicked, this, [this] { KrokLicznika(-1); });
 
     for (QObject* o : {static_cast<QObject*>(ui->IFTemat), static_cast<QObject*>(ui->IFTresc),
-                       static_cast<QObject*>(ui->IFSpin), static_cast<QObject*>(UpDown1)})
+                       static_cast<QObject*>(ui->IFSpin), static_cast<QObject*>(UpDown1),
+                       static_cast<QObject*>(ui->IFData), static_cast<QObject*>(ui->IFGodzina)})
         o->installEventFilter(this);
 
     connect(ui->IFCheckOkr, &QCheckBox::toggled, this, [this] { IFCheckOkrClick(); });
@@ -424,8 +425,27 @@ void TInputForm::KrokLicznika(int krok)
     ui->IFSpin->setText(QString::number(pozycjaLicznika));
 }
 
+bool TInputForm::focusNextPrevChild(bool next)
+{
+    // Qt leaves only the focused radio button of a group as a Tab stop; each
+    // of the three is one here, in the panel's order.
+    for (QRadioButton* r : {ui->IFChoice1, ui->IFChoice2, ui->IFChoice3})
+        r->setFocusPolicy(Qt::StrongFocus);
+    return QWidget::focusNextPrevChild(next);
+}
+
 bool TInputForm::eventFilter(QObject* obj, QEvent* event)
 {
+    // A picker is one Tab stop: Qt's pickers would step through their
+    // sections with Tab; the arrow keys still reach every section.
+    if ((obj == ui->IFData || obj == ui->IFGodzina) && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
+            focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
     if (obj == ui->IFTemat && JestEnter(event)) {
         IFZapiszZamknijClick();
         return true;

@@ -55,6 +55,7 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

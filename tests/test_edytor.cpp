@@ -75,6 +75,8 @@ private slots:
     void trescZLiniami();
     void fokusNaTemat();
     void oknoIKolejnosc();
+    void tabulator_data();
+    void tabulator();
     void zapisPodczasEdycji_data();
     void zapisPodczasEdycji();
     void zamkniecieOknemSystemu_data();
@@ -667,6 +669,60 @@ void TestEdytor::oknoIKolejnosc()
         w = w->nextInFocusChain();
     } while (w != E("IFTemat"));
     QCOMPARE(kolejnosc, oczekiwana);
+}
+
+void TestEdytor::tabulator_data()
+{
+    QTest::addColumn<int>("wybor");
+    QTest::addColumn<QStringList>("panel");
+    const QStringList wybory = {"IFChoice3", "IFChoice1", "IFChoice2"};
+    QTest::newRow("szybki") << 1 << wybory + QStringList{"IFComboBox"};
+    QTest::newRow("szczegółowy") << 2 << wybory + QStringList{"IFSpin", "UpDown1", "IFSpinCombo"};
+    QTest::newRow("dni tygodnia") << 3
+                                  << wybory + QStringList{"IFDay1", "IFDay2", "IFDay3", "IFDay4",
+                                                          "IFDay5", "IFDay6", "IFDay7"};
+}
+
+void TestEdytor::tabulator()
+{
+    // The keys themselves, as the user presses them: each picker is one
+    // stop, and every radio button is reached whichever is selected.
+    QFETCH(int, wybor);
+    QFETCH(QStringList, panel);
+    Srodowisko s(Poniedzialek);
+    s.UtworzOkna();
+    MainForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    MainForm->SpeedButton3Click();
+    UstawWybor(wybor);
+    InputForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(InputForm));
+    QVERIFY(E("IFTemat")->hasFocus());
+
+    const QStringList oczekiwana = QStringList{"IFData", "IFGodzina", "IFTresc", "IFCheckOkr",
+                                               "IFZapiszZamknij", "IFOdrzuc"} + panel + QStringList{"IFTemat"};
+    auto kontrolka = [] {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+                return w->objectName();
+        return QString();
+    };
+    for (const Qt::Key klawisz : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QStringList kolejnosc;
+        for (int i = 0; i < oczekiwana.size() + 3 && (kolejnosc.isEmpty() || kolejnosc.last() != "IFTemat"); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), klawisz);
+            kolejnosc << kontrolka();
+        }
+        QStringList wzor = oczekiwana;
+        if (klawisz == Qt::Key_Backtab) {
+            wzor.removeLast();
+            std::reverse(wzor.begin(), wzor.end());
+            wzor << "IFTemat";
+        }
+        QCOMPARE(kolejnosc, wzor);
+    }
+    // The radio buttons stay as the user left them: Tab selects nothing.
+    QCOMPARE(Wybor(), wybor);
 }
 
 void TestEdytor::zapisPodczasEdycji_data()
