@@ -28,6 +28,25 @@ namespace {
 
 const QString FiltrPlikow = QStringLiteral("Plik programu Kalmiro (*.dat)");
 
+// Whether the file name ends in an extension: text after its last dot with a
+// letter and no blank in it. The date in the suggested "Kalmiro - kopia
+// 15.12.2026" is no extension, so that name still gets ".dat".
+bool MaRozszerzenie(const QString& sciezka)
+{
+    const QString nazwa = QFileInfo(sciezka).fileName();
+    const qsizetype kropka = nazwa.lastIndexOf(u'.');
+    if (kropka < 0)
+        return false;
+    const QString rozszerzenie = nazwa.mid(kropka + 1);
+    bool litera = false;
+    for (const QChar c : rozszerzenie) {
+        if (c.isSpace())
+            return false;
+        litera = litera || c.isLetter();
+    }
+    return litera;
+}
+
 // Turns a label into a link: a left click runs the handler.
 class KlikEtykiety : public QObject {
 public:
@@ -166,10 +185,9 @@ void TOptionsForm::Button1Click()
     QString cel = Dialogi::PlikDoZapisu(this, QDir::homePath() + '/' + nazwa, FiltrPlikow);
     if (cel.isEmpty())
         return;
-    // The import lists *.dat only; and in "kopia 15.12.2026" the year would
-    // pass for an extension, so anything but ".dat" gets it appended.
-    if (!cel.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
-        cel += QStringLiteral(".dat");
+    // The default extension, only where the name has none.
+    if (!MaRozszerzenie(cel))
+        cel += cel.endsWith(u'.') ? QStringLiteral("dat") : QStringLiteral(".dat");
     // QFile::copy never overwrites: an existing file keeps its content.
     if (QFile::copy(QString::fromStdString(PlikDanych), cel))
         Dialogi::Informacja(this, QStringLiteral("Kopia została wykonana"));
@@ -207,7 +225,7 @@ void ZastapPlikDanych(const QString& zrodlo)
 
 void TOptionsForm::Button2Click()
 {
-    const QString zrodlo = Dialogi::PlikDoOtwarcia(this, FiltrPlikow);
+    const QString zrodlo = Dialogi::PlikDoOtwarcia(this, QDir::homePath(), FiltrPlikow);
     if (zrodlo.isEmpty())
         return;
     // From here until the program ends nothing may write the data file, or a

@@ -93,13 +93,15 @@ QString PlikDoZapisu(QWidget* rodzic, const QString& sugestia, const QString& fi
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-QString PlikDoOtwarcia(QWidget* rodzic, const QString& filtr)
+QString PlikDoOtwarcia(QWidget* rodzic, const QString& folder, const QString& filtr)
 {
     if (Automat) {
-        Odpowiedz o = Zapytaj(Rodzaj::PlikOdczytu, Tytul, QString(), filtr);
+        Odpowiedz o = Zapytaj(Rodzaj::PlikOdczytu, Tytul, folder, filtr);
         return o.ok ? o.tekst : QString();
     }
-    return QFileDialog::getOpenFileName(rodzic, QString(), QString(), filtr);
+    // A mistyped name is refused here, where the user can correct it: the
+    // import ends the program, which would otherwise happen for nothing.
+    return QFileDialog::getOpenFileName(rodzic, QString(), folder, filtr);
 }
 
 }  // namespace Dialogi

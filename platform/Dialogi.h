@@ -41,6 +41,8 @@ void Blad(QWidget* rodzic, const std::exception& e);
 bool WprowadzTekst(QWidget* rodzic, const QString& tytul, const QString& pytanie, QString& wynik);
 // File dialogs; an empty result means cancelled.
 QString PlikDoZapisu(QWidget* rodzic, const QString& sugestia, const QString& filtr);
-QString PlikDoOtwarcia(QWidget* rodzic, const QString& filtr);
+// The open dialog starts in `folder` (the request's text for a test) and
+// accepts only a file that exists.
+QString PlikDoOtwarcia(QWidget* rodzic, const QString& folder, const QString& filtr);
 
 }  // namespace Dialogi

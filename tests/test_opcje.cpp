@@ -379,6 +379,12 @@ void TestOpcje::kopia_data()
     QTest::newRow("bez rozszerzenia") << true << "kopia" << QByteArray() << "kopia.dat" << true;
     QTest::newRow("date as the name") << true << "Kalmiro - kopia 15.12.2026" << QByteArray()
                                       << "Kalmiro - kopia 15.12.2026.dat" << true;
+    QTest::newRow("inne rozszerzenie") << true << "kopia.txt" << QByteArray() << "kopia.txt" << true;
+    QTest::newRow("wielkie litery") << true << "kopia.DAT" << QByteArray() << "kopia.DAT" << true;
+    QTest::newRow("dwie kropki") << true << "kopia.tar.gz" << QByteArray() << "kopia.tar.gz" << true;
+    QTest::newRow("kropka na końcu") << true << "kopia." << QByteArray() << "kopia.dat" << true;
+    QTest::newRow("spacja po kropce") << true << "kopia. wieczorna" << QByteArray() << "kopia. wieczorna.dat"
+                                      << true;
     QTest::newRow("istniejacy plik") << true << "kopia.dat" << QByteArray("stara kopia") << "kopia.dat"
                                      << false;
     QTest::newRow("anulowano") << false << "kopia.dat" << QByteArray() << QString() << false;
@@ -500,6 +506,10 @@ void TestOpcje::import()
     });
     const int wynik = QCoreApplication::exec();
     Dialogi::Automat = automat;
+    // The open dialog starts in the home folder, as the backup's does.
+    const auto otwarcie = s.Wywolania(Dialogi::Rodzaj::PlikOdczytu);
+    QCOMPARE(otwarcie.size(), 1);
+    QCOMPARE(otwarcie[0].tekst, QDir::homePath());
 
     if (rodzaj == 2) {
         QVERIFY(zaDlugo);
