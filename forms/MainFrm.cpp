@@ -18,11 +18,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -229,6 +232,15 @@ void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic)
     siatka->verticalHeader()->setMinimumSectionSize(18);
     siatka->verticalHeader()->setDefaultSectionSize(18);
     siatka->setTabKeyNavigation(false);
+    // A string grid always shows its selected row: a click below the rows
+    // or a Ctrl+click would clear the highlight while the commands still
+    // act on the current row, so the current row is selected again.
+    QItemSelectionModel* wybor = siatka->selectionModel();
+    QObject::connect(wybor, &QItemSelectionModel::selectionChanged, siatka, [wybor] {
+        const QModelIndex biezacy = wybor->currentIndex();
+        if (!wybor->hasSelection() && biezacy.isValid())
+            wybor->select(biezacy, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ private slots:
     void usunZaznaczony_data();
     void usunZaznaczony();
     void przypomnieniaCzekajaNaOdpowiedz();
+    void widocznyWybor_data();
+    void widocznyWybor();
     void edycja_data();
     void edycja();
     void dodajNotatke_data();
@@ -207,6 +209,71 @@ void TestPolecenia::przypomnieniaCzekajaNaOdpowiedz()
     // The reminder comes once the question is answered.
     QVERIFY(MainForm->MainTimer->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(PrzypomnienieForm->isVisible(), 3000);
+}
+
+void TestPolecenia::widocznyWybor_data()
+{
+    QTest::addColumn<QString>("siatka");
+    QTest::addColumn<int>("strona");
+    QTest::newRow("przyszłe") << "MFTWszystkie" << 0;
+    QTest::newRow("okresowe") << "MFTOkresowe" << 1;
+    QTest::newRow("archiwum") << "MFTArchiwum" << 2;
+    QTest::newRow("notatki") << "MFTNotatki" << -1;
+}
+
+void TestPolecenia::widocznyWybor()
+{
+    // A click below the rows and a Ctrl+click on the selected row leave that
+    // row highlighted, and the commands act on the row the user sees.
+    QFETCH(QString, siatka);
+    QFETCH(int, strona);
+    Srodowisko s(Teraz10);
+    s.ZapiszPlik({Zad("Stare 1", Data(2009, 3, 1, 9, 0)), Zad("Stare 2", Data(2009, 3, 2, 9, 0)),
+                  Zad("Okresowe 1", Data(2009, 3, 31, 9, 0), "D1P0"),
+                  Zad("Okresowe 2", Data(2009, 4, 1, 9, 0), "D7P0"),
+                  Zad("Przyszłe 1", Data(2009, 4, 2, 9, 0)), Zad("Przyszłe 2", Data(2009, 4, 3, 9, 0))},
+                 {"Notatka 1", "Notatka 2"});
+    s.UtworzOkna();
+    Pokaz();
+    if (strona >= 0) {
+        MainForm->MFSpeed2Click();
+        W<QTabWidget>("MFPageControl")->setCurrentIndex(strona);
+    }
+    auto* g = W<QTableView>(siatka);
+    QVERIFY(g->isVisible());
+    auto zaznaczone = [g] {
+        QList<int> r;
+        for (const QModelIndex& i : g->selectionModel()->selectedRows())
+            r << i.row();
+        return r;
+    };
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());
+    QCOMPARE(zaznaczone(), QList<int>{1});
+
+    const QPoint ponizej(20, g->rowViewportPosition(1) + 3 * g->rowHeight(1));
+    QVERIFY(!g->indexAt(ponizej).isValid());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, ponizej);
+    QCOMPARE(zaznaczone(), QList<int>{1});
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      g->visualRect(g->model()->index(1, 0)).center());
+    QCOMPARE(zaznaczone(), QList<int>{1});
+    QCOMPARE(g->currentIndex().row(), 1);
+
+    if (strona < 0) {
+        s.odpowiedzi << Dialogi::Odpowiedz{true, {}};
+        W<QToolButton>("SpeedButton2")->click();
+        QCOMPARE(Notatki_(), QStringList{"Notatka 1"});
+        return;
+    }
+    const QString temat = g->model()->index(1, 1).data().toString().trimmed();
+    W<QToolButton>("SpeedButton4")->click();
+    QCOMPARE(s.wywolania.size(), 1);
+    QCOMPARE(s.wywolania[0].tekst, "Czy na pewno chcesz usunąć zadanie \"" + temat + "\" ?");
+    // A double-click below the rows edits the highlighted task too.
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponizej);
+    QVERIFY(InputForm->isVisible());
+    QCOMPARE(Q(KopiaZadania.Temat), temat);
+    Odrzuc();
 }
 
 void TestPolecenia::edycja_data()
