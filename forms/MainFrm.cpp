@@ -103,6 +103,10 @@ public:
 
     QVariant data(const QModelIndex& i, int rola) const override
     {
+        // The rule column tells its whole text on hover: a long list of
+        // weekdays does not fit the column.
+        if (rola == Qt::ToolTipRole && i.column() == 2)
+            return data(i, Qt::DisplayRole).toString().trimmed();
         if (rola != Qt::DisplayRole || !i.isValid())
             return QVariant();
         if (i.row() >= liczba)
@@ -279,6 +283,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
         pudelko->setPalette(p);
     }
 
+    // The view and large buttons are drawn in MS Sans Serif 8 pt on Windows.
+    // They keep the window's Tahoma 8 pt here: its widths are that font's
+    // (Tahoma was made to stand in for it), where the only MS Sans Serif at
+    // hand, Wine's, is a 13-pixel bitmap that does not grow with the screen.
     ui->SpeedButton3->setIcon(Obrazek("dodaj"));
     ui->SpeedButton4->setIcon(Obrazek("usun"));
     ui->SpeedButton5->setIcon(Obrazek("edytuj"));
@@ -388,7 +396,18 @@ Ui::TPanelZarzadzania* TMainForm::Zarzadzanie()
     z->MFTArchiwum->setColumnWidth(1, 460);
     z->MFTOkresowe->setColumnWidth(0, 176);
     z->MFTOkresowe->setColumnWidth(1, 245);
-    z->MFTOkresowe->setColumnWidth(2, 215);
+    // The rule column starts under its caption and ends at the grid's edge
+    // (left of the scroll bar when there is one), not 75 pixels past it; a
+    // rule too long for it ends in an ellipsis and shows whole as a tooltip.
+    z->MFTOkresowe->horizontalHeader()->setStretchLastSection(true);
+    z->MFTOkresowe->setTextElideMode(Qt::ElideRight);
+    // The page tabs are flat buttons, the one of the page on show pressed in.
+    z->MFPageControl->tabBar()->setDrawBase(false);
+    z->MFPageControl->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { background: transparent; border: 1px solid transparent;"
+        " padding: 3px 8px; margin: 2px 4px 2px 0px; }"
+        "QTabBar::tab:selected { background: palette(midlight);"
+        " border-color: palette(dark) palette(light) palette(light) palette(dark); }"));
     for (QTableView* g : {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum})
         g->viewport()->installEventFilter(this);
     connect(z->BitBtn1, &QPushButton::clicked, this, Bezpiecznie(&TMainForm::BitBtn1Click));

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableView>
@@ -88,6 +89,8 @@ private slots:
     void zmianaDaty();
     void siatki();
     void pusteSiatki();
+    void kolumnyOkresowych_data();
+    void kolumnyOkresowych();
     void wieleWierszy();
     void wyczyscArchiwum_data();
     void wyczyscArchiwum();
@@ -320,7 +323,7 @@ void TestMainFrm::siatki()
     QCOMPARE(Komorka("MFTNotatki", 0, 0), QString(" n1"));
     QCOMPARE(Komorka("MFTNotatki", 1, 0), QString("  n2"));
 
-    const int szerokosci[][3] = {{120, 460, -1}, {176, 245, 215}, {120, 460, -1}};
+    const int szerokosci[][3] = {{120, 460, -1}, {176, 245, -1}, {120, 460, -1}};
     const char* nazwy[] = {"MFTWszystkie", "MFTOkresowe", "MFTArchiwum"};
     for (int t = 0; t < 3; ++t)
         for (int c = 0; c < 3 && szerokosci[t][c] > 0; ++c)
@@ -348,6 +351,39 @@ void TestMainFrm::siatki()
     Zadania.clear();
     QCOMPARE(Komorka("MFTWszystkie", 0, 1), QString());
     QCOMPARE(Komorka("MFTOkresowe", 1, 2), QString());
+}
+
+// The recurring grid's rule column ends at the grid's edge, also beside a
+// scroll bar, and a rule too long for it is there whole as its tooltip.
+void TestMainFrm::kolumnyOkresowych_data()
+{
+    QTest::addColumn<int>("ile");
+    QTest::newRow("bez paska") << 3;
+    QTest::newRow("z paskiem") << 40;
+}
+
+void TestMainFrm::kolumnyOkresowych()
+{
+    QFETCH(int, ile);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    std::vector<Zadanie> z;
+    for (int i = 0; i < ile; ++i)
+        z.push_back(Zad("Z" + std::to_string(i), Data(2009, 4, 1, 9, i), "E1234567P0"));
+    s.ZapiszPlik(z);
+    s.UtworzOkna();
+    MainForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    MainForm->MFSpeed2Click();
+    W<QTabWidget>("MFPageControl")->setCurrentIndex(1);
+    auto* g = W<QTableView>("MFTOkresowe");
+    QTRY_VERIFY(g->isVisible());
+    QCOMPARE(g->verticalScrollBar()->isVisible(), ile > 20);
+    QCOMPARE(g->columnViewportPosition(2), 176 + 245);
+    QTRY_COMPARE(g->columnViewportPosition(2) + g->columnWidth(2), g->viewport()->width());
+    QVERIFY(g->viewport()->width() <= 561);
+    const QModelIndex regula = g->model()->index(0, 2);
+    QCOMPARE(regula.data(Qt::ToolTipRole).toString(), Q(OpisReguly("E1234567P0")));
+    QVERIFY(g->fontMetrics().horizontalAdvance(regula.data().toString()) > g->columnWidth(2));
 }
 
 // Row maps hold every index as decimal text, past one digit too.
@@ -471,7 +507,7 @@ void TestMainFrm::zarzadzaniePoPierwszymMalowaniu()
         QCOMPARE(Komorka("MFTWszystkie", 0, 1), QString(" Przyszle"));
         QCOMPARE(Komorka("MFTOkresowe", 0, 1), QString(" Okresowe"));
         QCOMPARE(Komorka("MFTArchiwum", 0, 1), QString(" Stare"));
-        QCOMPARE(W<QTableView>("MFTOkresowe")->columnWidth(2), 215);
+        QCOMPARE(W<QTableView>("MFTOkresowe")->columnWidth(1), 245);
 
         // Its grids answer a double-click like the others.
         MainForm->MFSpeed2Click();
