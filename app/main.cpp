@@ -1,4 +1,4 @@
-// The program's entry: one copy per user, the "h" argument, the five windows.
+// The program's entry: one copy per data file, the "h" argument, the five windows.
 #include "MainFrm.h"
 #include "Platforma.h"
 
@@ -26,9 +26,6 @@ protected:
 
 int main(int argc, char* argv[])
 {
-    // A second copy ends here, before anything is read or written.
-    if (!ZablokujInstancje())
-        return 0;
     // Read before Qt takes its own options out: the command line as given.
     const bool ukryty = StartUkryty(argc, argv);
 
@@ -49,9 +46,16 @@ int main(int argc, char* argv[])
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     };
     ZajmijPamiec = ZajmijPamiecOdRazu;
+    // One copy per data file: a second one ends here, before anything is
+    // read or written.
+    Blokada blokada = Blokada::Wzieta;
     if (!FolderProgramu.empty()) {
         PrzygotujPlikDanych();
-        RozpocznijWczytywanie(WatekBezczynny);
+        blokada = ZablokujInstancje(PlikDanychWUzyciu());
+        if (blokada == Blokada::Zajeta)
+            return 0;
+        if (blokada == Blokada::Wzieta)
+            RozpocznijWczytywanie(WatekBezczynny);
     }
 
     QApplication aplikacja(argc, argv);
@@ -59,9 +63,16 @@ int main(int argc, char* argv[])
     if (FolderProgramu.empty()) {
         FolderProgramu = FolderProgramuSystemu();
         PrzygotujPlikDanych();
-        RozpocznijWczytywanie(WatekBezczynny);
+        blokada = ZablokujInstancje(PlikDanychWUzyciu());
+        if (blokada == Blokada::Zajeta)
+            return 0;
     }
     PrzygotujAplikacje(aplikacja);
+    // Without the lock nothing keeps a second copy out: the user decides.
+    if (blokada == Blokada::Niemozliwa && !StartBezBlokady(PlikDanychWUzyciu()))
+        return 0;
+    if (!WczytywanieWToku())
+        RozpocznijWczytywanie(WatekBezczynny);
 
     UtworzGlowneOkno();
     // Handed over to the converter: the program ends as soon as the loop runs.

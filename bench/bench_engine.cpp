@@ -67,6 +67,59 @@ std::vector<Zadanie> DaneTestowe(TDateTime teraz)
     return z;
 }
 
+// The prune at start-up: `ile` tasks from 2020 to a year ahead, every fifth
+// recurring and due in 2020, so each of those is years behind.
+std::vector<Zadanie> DoPrzyciecia(int ile, TDateTime teraz)
+{
+    std::vector<Zadanie> z;
+    z.reserve(static_cast<std::size_t>(ile));
+    std::uint32_t x = 777;
+    auto los = [&x] {
+        x = x * 1664525u + 1013904223u;
+        return x >> 8;
+    };
+    const TDateTime od = KodujDate(2020, 1, 1);
+    static const char* const reguly[] = {"D1P0", "D7P3", "M1P0", "E135P2", "M12P1"};
+    for (int i = 0; i < ile; ++i) {
+        Zadanie t;
+        t.Temat = "Zadanie " + std::to_string(i);
+        const TDateTime godzina = (los() % 86400u) / 86400.0;
+        if (i % 5 == 0) {
+            t.Czas = od + (los() % 366u) + godzina;
+            t.Okresowosc = reguly[(i / 5) % 5];
+        } else {
+            t.Czas = od + (los() % static_cast<std::uint32_t>(teraz - od + 365)) + godzina;
+        }
+        z.push_back(std::move(t));
+    }
+    std::sort(z.begin(), z.end(), [](const Zadanie& a, const Zadanie& b) { return a.Czas < b.Czas; });
+    return z;
+}
+
+void Przycinanie(TDateTime teraz)
+{
+    std::printf("\nStart-up prune (CzyscArchiwum a week back), median of %d runs\n", Powtorzen);
+    const std::vector<Zadanie> duzo = DoPrzyciecia(100000, teraz);
+    std::size_t zostalo = 0;
+    const double czas = Mediana(Powtorzen, [&] { Zadania = duzo; }, [&] {
+        CzyscArchiwum(true);
+        zostalo = Zadania.size();
+    });
+    std::printf("  (%zu of %zu tasks left)\n", zostalo, duzo.size());
+    Wiersz("Prune 100,000 tasks, a fifth recurring since 2020", czas, "ms", "< 50 ms", czas < 50);
+
+    std::vector<Zadanie> dawne;
+    for (int i = 0; i < 200; ++i)
+        dawne.push_back(Zadanie{"Codzienne " + std::to_string(i), KodujDate(1, 1, 1) - (i * 7 % 1440) / 1440.0,
+                                "", "D1P0", false});
+    const double rokPierwszy = Mediana(Powtorzen, [&] { Zadania = dawne; }, [] { CzyscArchiwum(true); });
+    if (Zadania.size() != dawne.size() || PorownajMs(Zadania.front().Czas, DodajDni(teraz, -7)) <= 0) {
+        std::fprintf(stderr, "the daily tasks did not move on\n");
+        std::exit(1);
+    }
+    Wiersz("Prune 200 daily tasks due in year 1", rokPierwszy, "ms", "< 10 ms", rokPierwszy < 10);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -165,6 +218,8 @@ int main(int argc, char** argv)
     }
     Wiersz("Idle scan, 50 waiting (clock read per entry)", naWpis, "us", "< 10 us", naWpis < 10);
     Wiersz("Idle scan, 50 waiting (clock read per tick)", naTykniecie, "us", "< 10 us", naTykniecie < 10);
+
+    Przycinanie(teraz);
 
     std::printf("\nFile: %lld bytes, %zu characters of values via QSettings\n",
                 static_cast<long long>(QFileInfo(plik).size()), wartosci);

@@ -30,9 +30,11 @@ ch::year_month_day dataDnia(long long numer)
     return ch::year_month_day{Epoka + ch::days{numer}};
 }
 
+// Before the epoch a day runs from its whole number downwards, so the
+// numerically smallest value is the last millisecond of 1 January of year 1.
 TDateTime wZakresie(TDateTime a)
 {
-    return std::clamp(a, NajwczesniejszaData(), NajpozniejszaData());
+    return std::clamp(a, NajwczesniejszaData() - (MsDoby - 1) / MsNaDobe, NajpozniejszaData());
 }
 
 }  // namespace
@@ -94,8 +96,9 @@ CzesciDaty Rozloz(TDateTime a)
     } else {
         dzien = static_cast<long long>(std::trunc(a));
         ms = std::llround((static_cast<TDateTime>(dzien) - a) * MsNaDobe);
+        // Rounded up to midnight: the next day, which lies above this one.
         if (ms >= MsDoby) {
-            --dzien;
+            ++dzien;
             ms -= MsDoby;
         }
     }
@@ -163,7 +166,16 @@ TDateTime SamCzas(TDateTime a)
 
 TDateTime DodajDni(TDateTime a, double n)
 {
-    return a + n;
+    // Before the epoch the fraction counts from midnight below the day
+    // (-1.25 is 29 December 1899 06:00), so a plain sum that crosses
+    // 30 December 1899 would turn the time of day round. Whole days move the
+    // date and keep the time.
+    if (n != std::trunc(n))
+        return a + n;
+    const TDateTime dzien = std::trunc(a);
+    const TDateTime czas = std::fabs(a - dzien);
+    const TDateTime wynik = dzien + n;
+    return wynik < 0 ? wynik - czas : wynik + czas;
 }
 
 TDateTime DodajGodziny(TDateTime a, double n)

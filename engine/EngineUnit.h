@@ -79,10 +79,20 @@ TDateTime PoprzedniaDataReguly(const std::string& regula, TDateTime a);
 std::string OpisReguly(const std::string& regula);
 // The rule with its occurrence counter raised by one (D7P3 -> D7P4, D7 -> D7P1).
 std::string RegulaPoKroku(const std::string& regula);
+// The same after `krokow` steps; no step leaves the rule as it is.
+std::string RegulaPoKrokach(const std::string& regula, long long krokow);
+// Moves a recurring task on to its first occurrence later than `prog`, with
+// the result of stepping it one occurrence at a time (held where the calendar
+// ends), counter included, in time that does not grow with the distance.
+// Returns the number of occurrences passed.
+long long PrzesunZaProg(std::string& regula, TDateTime& czas, TDateTime prog);
 
 // The data file.
 void ZapiszDane();
 void WczytajDane();
+// The file the next WczytajDane reads and the saves after it write: a
+// "dane.dat" beside the program when there is one, PlikDanych otherwise.
+std::string PlikDanychWUzyciu();
 // WczytajDane reads a file laid out as ZapiszDane writes it in one pass of its
 // own; false sends every file through the general INI reader, so the two can
 // be compared.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -58,30 +60,59 @@ TDateTime wZakresie(TDateTime a)
     return std::clamp(a, NajwczesniejszaData(), NajpozniejszaData());
 }
 
-TDateTime krok(const std::string& regula, TDateTime a, int kierunek)
+// A rule read once, for stepping it many times.
+struct Krok {
+    char rodzaj = 0;  // 0: a rule that does not step
+    int n = 0;        // days or months; for "E" the number of chosen weekdays
+    bool wybrane[8] = {};
+};
+
+Krok przygotuj(const std::string& regula)
 {
+    Krok k;
     if (regula.empty() || !RegulaPoprawna(regula))
-        return a;
+        return k;
     const Czesci c = rozbierz(regula);
-    const int n = wartosc(c.ilosc);
-    switch (c.rodzaj) {
+    k.rodzaj = c.rodzaj;
+    if (k.rodzaj == 'E') {
+        dniWybrane(c.ilosc, k.wybrane);
+        k.n = static_cast<int>(std::count(std::begin(k.wybrane), std::end(k.wybrane), true));
+    } else {
+        k.n = wartosc(c.ilosc);
+    }
+    return k;
+}
+
+TDateTime krok(const Krok& k, TDateTime a, int kierunek)
+{
+    switch (k.rodzaj) {
     case 'D':
-        return wZakresie(DodajDni(a, static_cast<double>(n) * kierunek));
+        return wZakresie(DodajDni(a, static_cast<double>(k.n) * kierunek));
     case 'M':
-        return DodajMiesiace(a, n * kierunek);
+        return DodajMiesiace(a, k.n * kierunek);
     case 'E': {
-        bool wybrane[8];
-        dniWybrane(c.ilosc, wybrane);
         TDateTime w = a;
         // A valid rule names at least one day, so a week's walk always ends.
         for (int i = 0; i < 7; ++i) {
             w = DodajDni(w, kierunek);
-            if (wybrane[DzienTygodnia(w)])
+            if (k.wybrane[DzienTygodnia(w)])
                 break;
         }
         return wZakresie(w);
     }
     }
+    return a;
+}
+
+TDateTime krok(const std::string& regula, TDateTime a, int kierunek)
+{
+    return krok(przygotuj(regula), a, kierunek);
+}
+
+int nwd(int a, int b)
+{
+    while (b != 0)
+        a = std::exchange(b, a % b);
     return a;
 }
 
@@ -160,6 +191,92 @@ std::string RegulaPoKroku(const std::string& regula)
 {
     const int licznik = PodajLicznik(regula);
     return regula.substr(0, regula.find('P')) + "P" + std::to_string(licznik == INT_MAX ? licznik : licznik + 1);
+}
+
+std::string RegulaPoKrokach(const std::string& regula, long long krokow)
+{
+    if (krokow <= 0)
+        return regula;
+    const long long licznik = std::min<long long>(PodajLicznik(regula) + krokow, INT_MAX);
+    return regula.substr(0, regula.find('P')) + "P" + std::to_string(licznik);
+}
+
+long long PrzesunZaProg(std::string& regula, TDateTime& czas, TDateTime prog)
+{
+    const Krok k = przygotuj(regula);
+    long long krokow = 0;
+    // One ordinary step; false where the calendar ends (or the rule cannot step).
+    const auto jeden = [&] {
+        const TDateTime nastepna = krok(k, czas, 1);
+        if (PorownajMs(nastepna, czas) <= 0)
+            return false;
+        czas = nastepna;
+        ++krokow;
+        return true;
+    };
+    const auto przed = [&] { return PorownajMs(czas, prog) <= 0; };
+    if (k.rodzaj != 0 && przed()) {
+        // Whole days from here to the threshold; the jump stops two steps
+        // short of it, so every occurrence it passes lies on an earlier day
+        // than the threshold and stepping would have passed it too.
+        const TDateTime doDnia = std::trunc(std::min(prog, NajpozniejszaData()));
+        const auto dni = [&] { return doDnia - std::trunc(czas); };
+        switch (k.rodzaj) {
+        case 'D': {
+            const long long skok = static_cast<long long>(std::floor(dni() / k.n)) - 2;
+            if (skok > 0) {
+                czas = DodajDni(czas, static_cast<double>(skok) * k.n);
+                krokow += skok;
+            }
+            break;
+        }
+        case 'E': {
+            // From a chosen weekday a whole week holds each chosen day once
+            // and ends on the same weekday again.
+            if (!k.wybrane[DzienTygodnia(czas)])
+                jeden();
+            const long long tygodni = static_cast<long long>(std::floor(dni() / 7)) - 2;
+            if (tygodni > 0 && przed()) {
+                czas = DodajDni(czas, 7.0 * static_cast<double>(tygodni));
+                krokow += tygodni * k.n;
+            }
+            break;
+        }
+        case 'M': {
+            // A step cuts the day to the month's length and the cut stays, so
+            // steps go one by one until no month still ahead can cut it: every
+            // month of the cycle seen and a day of 28 or less, or no February
+            // in the cycle. Only a run of leap Februaries keeps it longer.
+            const int okres = 12 / nwd(k.n % 12 == 0 ? 12 : k.n % 12, 12);
+            const int m0 = Rozloz(czas).miesiac;
+            bool luty = false;
+            for (int j = 1; j <= okres; ++j)
+                luty = luty || (m0 - 1 + static_cast<long long>(j) * k.n) % 12 == 1;
+            for (int j = 0; przed(); ++j) {
+                const int dzien = Rozloz(czas).dzien;
+                if (dzien <= 28 || (j >= okres && !luty))
+                    break;
+                if (!jeden())
+                    break;
+            }
+            if (!przed())
+                break;
+            const CzesciDaty a = Rozloz(czas);
+            const CzesciDaty p = Rozloz(doDnia);
+            const long long miesiecy = (p.rok * 12LL + p.miesiac) - (a.rok * 12LL + a.miesiac);
+            const long long skok = miesiecy / k.n - 2;
+            if (skok > 0) {
+                czas = DodajMiesiace(czas, static_cast<int>(skok * k.n));
+                krokow += skok;
+            }
+            break;
+        }
+        }
+    }
+    while (przed() && jeden()) {
+    }
+    regula = RegulaPoKrokach(regula, krokow);
+    return krokow;
 }
 
 std::string OpisReguly(const std::string& regula)

@@ -16,6 +16,8 @@
 #include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #define KALMIRO_FSYNC 1
 #endif
@@ -37,6 +39,34 @@ std::FILE* Otworz(const fs::path& p, bool zapis)
     return _wfopen(p.c_str(), zapis ? L"wb" : L"rb");
 #else
     return std::fopen(p.c_str(), zapis ? "wb" : "rb");
+#endif
+}
+
+constexpr fs::perms TylkoWlasciciel = fs::perms::owner_read | fs::perms::owner_write;
+
+// A new file for writing, made with `prawa` before anything is in it, so no
+// one else can open it in between; null when the name is taken or it cannot
+// be made. The notes hold what people keep to themselves (codes, PINs).
+std::FILE* UtworzPrywatny(const fs::path& p, fs::perms prawa = TylkoWlasciciel)
+{
+#ifdef KALMIRO_FSYNC
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return nullptr;
+    // fchmod, unlike open, is not narrowed by the umask: the exact permissions.
+    if (prawa != TylkoWlasciciel)
+        ::fchmod(fd, static_cast<mode_t>(prawa & fs::perms::all));
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f)
+        ::close(fd);
+    return f;
+#else
+    // The profile folder is the user's own on Windows.
+    (void)prawa;
+    std::error_code ec;
+    if (fs::exists(p, ec) || ec)
+        return nullptr;
+    return Otworz(p, true);
 #endif
 }
 
@@ -122,7 +152,16 @@ void ZapiszPlik(const std::string& cel, const std::string& tekst)
     fs::path tymczasowa = docelowa;
     tymczasowa += ".tmp";
     bool dobrze = false;
-    if (std::FILE* f = Otworz(tymczasowa, true)) {
+    // The new file takes the permissions of the one it replaces, so a file
+    // the user made private (or shared) stays so; a first file is private.
+    fs::perms prawa = TylkoWlasciciel;
+    std::error_code st;
+    const fs::file_status stary = fs::status(docelowa, st);
+    if (!st && fs::is_regular_file(stary))
+        prawa = stary.permissions() & fs::perms::all;
+    // One left behind by a crash may be open to others: never written into.
+    fs::remove(tymczasowa, st);
+    if (std::FILE* f = UtworzPrywatny(tymczasowa, prawa)) {
         dobrze = std::fwrite(tekst.data(), 1, tekst.size(), f) == tekst.size();
         dobrze = std::fflush(f) == 0 && dobrze;
 #ifdef KALMIRO_FSYNC
@@ -163,6 +202,30 @@ bool CzytajPlik(const std::string& sciezka, std::string& tekst)
     return dobrze;
 }
 
+// A copy only the owner can read; never over an existing file.
+bool KopiujPrywatnie(const fs::path& zrodlo, const fs::path& cel)
+{
+    std::FILE* z = Otworz(zrodlo, false);
+    if (!z)
+        return false;
+    std::FILE* c = UtworzPrywatny(cel);
+    bool dobrze = c != nullptr;
+    char bufor[1 << 16];
+    std::size_t n;
+    while (dobrze && (n = std::fread(bufor, 1, sizeof bufor, z)) > 0)
+        dobrze = std::fwrite(bufor, 1, n, c) == n;
+    dobrze = dobrze && !std::ferror(z);
+    std::fclose(z);
+    if (c) {
+        dobrze = std::fclose(c) == 0 && dobrze;
+        if (!dobrze) {
+            std::error_code ec;
+            fs::remove(cel, ec);
+        }
+    }
+    return dobrze;
+}
+
 // Keeps a file that failed to load beside itself under a free name; the
 // copy's path, or "" when no copy could be made.
 std::string ZachowajKopie(const std::string& sciezka)
@@ -172,7 +235,7 @@ std::string ZachowajKopie(const std::string& sciezka)
         std::error_code ec;
         if (fs::exists(Sciezka(kopia), ec) || ec)
             continue;
-        if (fs::copy_file(Sciezka(sciezka), Sciezka(kopia), fs::copy_options::none, ec))
+        if (KopiujPrywatnie(Sciezka(sciezka), Sciezka(kopia)))
             return kopia;
         return std::string();
     }
@@ -838,4 +901,9 @@ void DokonczWczytywanie()
         Wczytaj(p->plik, &p->odczyt);
     else
         WczytajDane();
+}
+
+std::string PlikDanychWUzyciu()
+{
+    return PlikDoOdczytu();
 }

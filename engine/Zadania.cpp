@@ -88,13 +88,7 @@ void CzyscArchiwum(bool tydzien)
         if (PorownajMs(z.Czas, prog) > 0 || (!z.Okresowosc.empty() && !tydzien)) {
             zostaja.push_back(std::move(z));
         } else if (!z.Okresowosc.empty()) {
-            while (PorownajMs(z.Czas, prog) <= 0) {
-                const TDateTime nastepna = NastepnaDataReguly(z.Okresowosc, z.Czas);
-                if (PorownajMs(nastepna, z.Czas) <= 0)
-                    break;  // the end of the calendar: it stays where it is
-                z.Czas = nastepna;
-                z.Okresowosc = RegulaPoKroku(z.Okresowosc);
-            }
+            PrzesunZaProg(z.Okresowosc, z.Czas, prog);
             z.Pokazane = false;
             przesuniete.push_back(std::move(z));
         }

@@ -663,8 +663,9 @@ void PrzygotujPlikDanych()
 {
     const std::string folder = PodajFolderSpecjalny(CSIDL_APPDATA) + "/Kalmiro";
     PlikDanych = folder + "/dane.dat";
-    // The data home may be missing on a fresh account, so the whole path.
-    QDir().mkpath(QString::fromStdString(folder));
+    // The data home may be missing on a fresh account, so the whole path;
+    // what is made is the user's alone.
+    UtworzFolderPrywatny(QString::fromStdString(folder));
     Notatki.clear();
 }
 

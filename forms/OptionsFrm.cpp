@@ -188,8 +188,8 @@ void TOptionsForm::Button1Click()
     // The default extension, only where the name has none.
     if (!MaRozszerzenie(cel))
         cel += cel.endsWith(u'.') ? QStringLiteral("dat") : QStringLiteral(".dat");
-    // QFile::copy never overwrites: an existing file keeps its content.
-    if (QFile::copy(QString::fromStdString(PlikDanych), cel))
+    // Never over an existing file; the copy is as private as the data.
+    if (KopiujPrywatnie(QString::fromStdString(PlikDanych), cel))
         Dialogi::Informacja(this, QStringLiteral("Kopia została wykonana"));
 }
 
@@ -204,12 +204,17 @@ void ZastapPlikDanych(const QString& zrodlo)
     const QString nowy = dane + QStringLiteral(".import");
     const QString poprzedni = dane + QStringLiteral(".poprzedni");
 
+    // The imported file takes the permissions of the data file it replaces,
+    // as a save does; the kept one is private.
+    QFileDevice::Permissions prawa = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFile::exists(dane))
+        prawa = QFile::permissions(dane);
     QFile::remove(nowy);
-    if (!QFile::copy(zrodlo, nowy))
+    if (!KopiujPrywatnie(zrodlo, nowy, prawa))
         return;
     if (QFile::exists(dane)) {
         QFile::remove(poprzedni);
-        if (!QFile::copy(dane, poprzedni)) {
+        if (!KopiujPrywatnie(dane, poprzedni)) {
             QFile::remove(nowy);
             return;
         }

@@ -1,5 +1,6 @@
 #include "Platforma.h"
 
+#include "Dialogi.h"
 #include "EngineUnit.h"
 
 #include <QApplication>
@@ -63,31 +64,26 @@ std::string FolderProgramuSystemu()
     return plik.isEmpty() ? std::string() : QFileInfo(plik).absolutePath().toStdString();
 }
 
-bool ZablokujInstancje()
+Blokada ZablokujInstancje(const std::string& plikDanych)
 {
-    static bool zablokowane = false;
-    if (zablokowane)
-        return true;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        // The shared temporary folder needs the user in the name to stay per user.
-        folder = QDir::tempPath();
-#ifdef Q_OS_UNIX
-        folder += QStringLiteral("/Kalmiro-") + QString::number(getuid());
-#endif
-        QDir().mkpath(folder);
-    }
-    const QString plik = folder + QStringLiteral("/Kalmiro.lock");
+    static std::string zablokowany;
+    if (!zablokowany.empty() && zablokowany == plikDanych)
+        return Blokada::Wzieta;
+    const QString plik = QString::fromStdString(plikDanych) + QStringLiteral(".lock");
 #ifdef Q_OS_UNIX
     // The kernel lets go of the lock when its holder ends, however it ends,
     // so a killed copy never keeps the next one out. Held until the end.
-    const int fd = ::open(QFile::encodeName(plik).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const QByteArray nazwa = QFile::encodeName(plik);
+    int fd = ::open(nazwa.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Another user's copy of a shared data file: reading is enough to lock.
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(nazwa.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return true;  // no lock to be had: better two copies than none
+        return Blokada::Niemozliwa;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool zajete = errno == EWOULDBLOCK;
         ::close(fd);
-        return !zajete;
+        return zajete ? Blokada::Zajeta : Blokada::Niemozliwa;
     }
 #else
     // Held until the process ends; a copy that was killed leaves its file
@@ -97,10 +93,59 @@ bool ZablokujInstancje()
     // Stale only when its holder is gone, never by age.
     b->setStaleLockTime(0);
     if (!b->tryLock(0))
-        return false;
+        return b->error() == QLockFile::LockFailedError ? Blokada::Zajeta : Blokada::Niemozliwa;
     blokada = std::move(b);
 #endif
-    zablokowane = true;
+    zablokowany = plikDanych;
+    return Blokada::Wzieta;
+}
+
+bool StartBezBlokady(const std::string& plikDanych)
+{
+    return Dialogi::Pytanie(nullptr, QStringLiteral("Nie można zablokować pliku danych:\n%1\n\n"
+                                                    "Druga kopia programu nie zostanie zatrzymana, a dwie "
+                                                    "kopie zapisujące ten sam plik zastępują nawzajem swoje "
+                                                    "zmiany. Uruchomić program mimo to?")
+                                          .arg(QString::fromStdString(plikDanych)));
+}
+
+bool UtworzFolderPrywatny(const QString& folder)
+{
+    const QString pelny = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(pelny).isDir())
+        return true;
+    // Each missing level is made 0700 at once rather than narrowed afterwards.
+    const QString wyzej = QFileInfo(pelny).absolutePath();
+    if (wyzej != pelny && !UtworzFolderPrywatny(wyzej))
+        return false;
+    return QDir().mkdir(pelny, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+           || QFileInfo(pelny).isDir();
+}
+
+bool KopiujPrywatnie(const QString& zrodlo, const QString& cel, QFileDevice::Permissions prawa)
+{
+    QFile z(zrodlo);
+    if (!z.open(QIODevice::ReadOnly))
+        return false;
+    QFile c(cel);
+    // NewOnly: an existing file is never touched; the permissions come with
+    // the file, so it is never open to others, not even while empty.
+    if (!c.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    bool dobrze = true;
+    char bufor[1 << 16];
+    qint64 n;
+    while (dobrze && (n = z.read(bufor, sizeof bufor)) > 0)
+        dobrze = c.write(bufor, n) == n;
+    dobrze = dobrze && n == 0 && c.flush();
+    if (dobrze && prawa != (QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        dobrze = c.setPermissions(prawa);
+    c.close();
+    if (!dobrze || c.error() != QFileDevice::NoError) {
+        c.remove();
+        return false;
+    }
     return true;
 }
 
@@ -147,12 +192,18 @@ void ZajmijPamiecOdRazu(void* od, std::size_t ile)
 
 void UstawFormatyRegionalne()
 {
-    QLocale l = QLocale::system();
+    Formaty = FormatyLokalizacji(QLocale::system());
+}
+
+FormatyRegionalne FormatyLokalizacji(const QLocale& l)
+{
+    // Names left empty keep the fixed Polish ones.
     std::array<std::string, 12> miesiace;
-    for (int i = 1; i <= 12; ++i)
-        miesiace[i - 1] = l.monthName(i, QLocale::LongFormat).toStdString();
-    Formaty = DostosujFormaty(l.dateFormat(QLocale::ShortFormat).toStdString(),
-                              l.timeFormat(QLocale::LongFormat).toStdString(), miesiace);
+    if (l.language() != QLocale::C)
+        for (int i = 1; i <= 12; ++i)
+            miesiace[i - 1] = l.monthName(i, QLocale::LongFormat).toStdString();
+    return DostosujFormaty(l.dateFormat(QLocale::ShortFormat).toStdString(),
+                           l.timeFormat(QLocale::LongFormat).toStdString(), miesiace);
 }
 
 void PrzygotujAplikacje(QApplication& aplikacja)

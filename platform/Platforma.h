@@ -1,17 +1,32 @@
 // What the program needs of the desktop it runs on.
 #pragma once
 
+#include <QFileDevice>
+#include <QLocale>
 #include <QString>
 
 #include <cstddef>
 #include <string>
 
 class QApplication;
+struct FormatyRegionalne;
 
-// Takes the per-user single-instance lock. False when another copy of the
-// program holds it; a lock left behind by a copy that died is taken over.
-// The lock is held until the process ends.
-bool ZablokujInstancje();
+// Takes the lock that lets one copy of the program at a time work on the
+// data file at `plikDanych`: a file beside it, "<data file>.lock", so copies
+// started with any environment meet on it. A lock left behind by a copy that
+// died is taken over; it is held until the process ends.
+enum class Blokada { Wzieta, Zajeta, Niemozliwa };
+Blokada ZablokujInstancje(const std::string& plikDanych);
+// When the lock cannot be had (Niemozliwa): tells the user that a second
+// copy would not be kept out and asks whether to start all the same.
+bool StartBezBlokady(const std::string& plikDanych);
+
+// Creates a folder and any missing ones above it for the owner alone (0700).
+bool UtworzFolderPrywatny(const QString& folder);
+// Copies a file to a new one made with `prawa` from the start (only the owner
+// may read it by default); never replaces an existing file.
+bool KopiujPrywatnie(const QString& zrodlo, const QString& cel,
+                     QFileDevice::Permissions prawa = QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
 // True when the first command-line argument is exactly "h": start hidden.
 bool StartUkryty(int argc, char* argv[]);
@@ -36,6 +51,9 @@ void ZajmijPamiecOdRazu(void* od, std::size_t ile);
 
 // The user's regional date and time forms into the engine's Formaty.
 void UstawFormatyRegionalne();
+// The forms for one locale. The interface is Polish, so a locale without a
+// language of its own (C, POSIX) gets the Polish month names.
+FormatyRegionalne FormatyLokalizacji(const QLocale& l);
 
 // The application's title, its Polish buttons and its font; hidden windows
 // keep it running, so only "Zamknij" ends it.

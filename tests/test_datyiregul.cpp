@@ -1,7 +1,10 @@
 // Date-time rules, month arithmetic and recurrence rules.
 #include "EngineUnit.h"
+#include "daty_pomoc.h"
 
 #include <QtTest>
+
+#include <random>
 
 namespace {
 
@@ -80,6 +83,41 @@ private slots:
         QCOMPARE(tekst(DodajGodziny(a, 17)), QString("2009-03-31 01:00:00.000"));
         QCOMPARE(tekst(DodajMinuty(a, 15)), QString("2009-03-30 08:15:00.000"));
         QCOMPARE(tekst(DodajSekundy(a, -1)), QString("2009-03-30 07:59:59.000"));
+    }
+
+    // Before the epoch a value counts its time downwards from the day, so the
+    // day steps and the rounding must mind the sign.
+    void przezEpoke_data()
+    {
+        QTest::addColumn<TDateTime>("wynik");
+        QTest::addColumn<QString>("tekst");
+        const TDateTime przed = Data(1899, 12, 29, 10);
+        QTest::newRow("+1 onto the epoch") << DodajDni(przed, 1) << "1899-12-30 10:00:00.000";
+        QTest::newRow("+2 across it") << DodajDni(przed, 2) << "1899-12-31 10:00:00.000";
+        QTest::newRow("-2 back across") << DodajDni(Data(1899, 12, 31, 10), -2) << "1899-12-29 10:00:00.000";
+        QTest::newRow("a year back") << DodajDni(Data(1900, 6, 1, 22, 30), -365) << "1899-06-01 22:30:00.000";
+        QTest::newRow("weekday step") << NastepnaDataReguly("E1234567P0", przed) << "1899-12-30 10:00:00.000";
+        QTest::newRow("weekday step back") << PoprzedniaDataReguly("E6P0", Data(1900, 1, 1, 10))
+                                           << "1899-12-30 10:00:00.000";
+        QTest::newRow("1 Jan of year 1 keeps its time") << Data(1, 1, 1, 10, 30, 15) << "0001-01-01 10:30:15.000";
+        QTest::newRow("its last millisecond") << Data(1, 1, 1, 23, 59, 59, 999) << "0001-01-01 23:59:59.999";
+        QTest::newRow("rounds up into the next day") << -1.0 - (MsNaDobe - 0.1) / MsNaDobe
+                                                     << "1899-12-30 00:00:00.000";
+    }
+    void przezEpoke()
+    {
+        QFETCH(TDateTime, wynik);
+        QFETCH(QString, tekst);
+        QCOMPARE(::tekst(wynik), tekst);
+    }
+
+    // What a save writes and the next start reads.
+    void rokPierwszyWZapisie()
+    {
+        const TDateTime a = Data(1, 1, 1, 10, 30, 15);
+        const std::string zapis = FormatujDomyslnie(a, FormatyStale());
+        QCOMPARE(QString::fromStdString(zapis), QString("01-01-0001 10:30:15"));
+        QCOMPARE(tekst(ParsujDateCzas(zapis, FormatyStale())), QString("0001-01-01 10:30:15.000"));
     }
 
     void miesiace_data()
@@ -264,6 +302,110 @@ private slots:
         QCOMPARE(NastepnaDataReguly("M999999999P0", D(2009, 3, 30)), NajpozniejszaData());
         QCOMPARE(PoprzedniaDataReguly("D999999999P0", D(2009, 3, 30)), NajwczesniejszaData());
         QVERIFY(NastepnaDataReguly("E1P0", D(9999, 12, 31)) <= NajpozniejszaData());
+    }
+
+    void przesunZaProg_data()
+    {
+        QTest::addColumn<QString>("regula");
+        QTest::addColumn<TDateTime>("czas");
+        QTest::addColumn<TDateTime>("prog");
+        QTest::addColumn<QString>("wynik");
+        QTest::addColumn<QString>("regulaPo");
+        // The prune's threshold for a clock at Monday 30 March 2009 12:00.
+        const TDateTime prog = Data(2009, 3, 23, 12);
+        QTest::newRow("D1 from 1026 keeps 10:00") << "D1P0" << Data(1026, 6, 15, 10) << prog
+                                                  << "2009-03-24 10:00:00.000" << "D1P358951";
+        QTest::newRow("D1 from year 1") << "D1P5" << Data(1, 1, 1, 8, 30) << prog << "2009-03-24 08:30:00.000"
+                                        << "D1P733494";
+        QTest::newRow("D7 on the threshold is past") << "D7" << Data(2009, 3, 2, 12) << prog
+                                                     << "2009-03-30 12:00:00.000" << "D7P4";
+        QTest::newRow("E15 from an unchosen Wednesday") << "E15P0" << Data(2003, 1, 1, 7, 45) << prog
+                                                        << "2009-03-27 07:45:00.000" << "E15P651";
+        QTest::newRow("E3 from 1850") << "E3P0" << Data(1850, 7, 10, 6) << prog << "2009-03-25 06:00:00.000"
+                                      << "E3P8281";
+        QTest::newRow("M1 day cut by February") << "M1P0" << Data(2008, 1, 31, 10) << prog
+                                                << "2009-03-28 10:00:00.000" << "M1P14";
+        QTest::newRow("M12 leap day") << "M12P0" << Data(1904, 2, 29) << prog << "2010-02-28 00:00:00.000"
+                                      << "M12P106";
+        QTest::newRow("M48 cut in 1900") << "M48P0" << Data(1896, 2, 29, 9) << prog << "2012-02-28 09:00:00.000"
+                                         << "M48P29";
+        QTest::newRow("M48 only leap years") << "M48P0" << Data(2004, 2, 29, 9) << prog
+                                             << "2012-02-29 09:00:00.000" << "M48P2";
+        QTest::newRow("M5 from 31 August 1700") << "M5P0" << Data(1700, 8, 31, 23, 59, 59) << prog
+                                                << "2009-05-28 23:59:59.000" << "M5P741";
+        QTest::newRow("already ahead") << "D1P3" << Data(2009, 3, 24) << prog << "2009-03-24 00:00:00.000"
+                                       << "D1P3";
+        QTest::newRow("counter held") << "D1P2147483647" << Data(2009, 1, 1) << prog
+                                      << "2009-03-24 00:00:00.000" << "D1P2147483647";
+        QTest::newRow("not a rule") << "D0P0" << Data(2000, 1, 1) << prog << "2000-01-01 00:00:00.000"
+                                    << "D0P0";
+        QTest::newRow("end of the calendar") << "D1P0" << Data(9999, 12, 25, 10) << NajpozniejszaData()
+                                             << "9999-12-31 23:59:59.999" << "D1P7";
+        QTest::newRow("months to the end") << "M1P0" << Data(9990, 1, 31) << NajpozniejszaData()
+                                           << "9999-12-31 23:59:59.999" << "M1P120";
+    }
+    void przesunZaProg()
+    {
+        QFETCH(QString, regula);
+        QFETCH(TDateTime, czas);
+        QFETCH(TDateTime, prog);
+        QFETCH(QString, wynik);
+        QFETCH(QString, regulaPo);
+        std::string r = regula.toStdString();
+        TDateTime c = czas;
+        PrzesunZaProg(r, c, prog);
+        QCOMPARE(tekst(c), wynik);
+        QCOMPARE(QString::fromStdString(r), regulaPo);
+    }
+
+    // Random rules, starts and thresholds against stepping one occurrence at a time.
+    void przesunZaProgJakKrokami()
+    {
+        std::mt19937 los(20261216);
+        const auto z = [&](int od, int doN) { return std::uniform_int_distribution<int>(od, doN)(los); };
+        for (int i = 0; i < 4000; ++i) {
+            std::string r;
+            switch (z(0, 3)) {
+            case 0: r = "D" + std::to_string(z(1, 3) == 1 ? z(1, 3) : z(1, 400)); break;
+            case 1: r = "M" + std::to_string(z(0, 2) == 0 ? 12 * z(1, 5) : z(1, 30)); break;
+            default:
+                r = "E";
+                for (char d = '1'; d <= '7'; ++d)
+                    if (z(0, 2) == 0)
+                        r += d;
+                if (r.size() == 1)
+                    r += char('1' + z(0, 6));
+            }
+            r += "P" + std::to_string(z(0, 50));
+            // Mostly near the threshold, sometimes centuries behind, across 1899 too.
+            const TDateTime prog = Data(z(1, 2100), z(1, 12), z(1, 28), z(0, 23), z(0, 59), z(0, 59), z(0, 999));
+            const double wstecz = std::pow(10.0, std::uniform_real_distribution<double>(-1, z(0, 9) == 0 ? 5 : 3.6)(los));
+            TDateTime czas = DodajDni(prog, -std::floor(wstecz) + z(-3, 3));
+            if (czas < NajwczesniejszaData())
+                continue;
+            const TDateTime dzien = SamaData(czas);
+            const TDateTime godzina = KodujCzas(z(0, 23), z(0, 59), z(0, 59), z(0, 999));
+            czas = dzien < 0 ? dzien - godzina : dzien + godzina;
+            std::string rk = r;
+            TDateTime ck = czas;
+            long long kroki = 0;
+            while (PorownajMs(ck, prog) <= 0) {
+                const TDateTime n = NastepnaDataReguly(rk, ck);
+                if (PorownajMs(n, ck) <= 0)
+                    break;
+                ck = n;
+                rk = RegulaPoKroku(rk);
+                ++kroki;
+            }
+            std::string rs = r;
+            TDateTime cs = czas;
+            const long long ile = PrzesunZaProg(rs, cs, prog);
+            const QString opis = QString::fromStdString(r) + " from " + tekst(czas) + " past " + tekst(prog);
+            QVERIFY2(tekst(cs) == tekst(ck) && PorownajMs(cs, ck) == 0,
+                     qPrintable(opis + ": " + tekst(cs) + " instead of " + tekst(ck)));
+            QVERIFY2(rs == rk && ile == kroki, qPrintable(opis + ": " + QString::fromStdString(rs)
+                                                              + " instead of " + QString::fromStdString(rk)));
+        }
     }
 
     void zegar()

@@ -115,6 +115,8 @@ private slots:
     void etykietaNowejWersji();
     void tekstyMieszczaSie_data();
     void tekstyMieszczaSie();
+    void dlugaDataLokalizacji_data();
+    void dlugaDataLokalizacji();
 };
 
 void TestMainFrm::dzisiejszeWiersze()
@@ -930,3 +932,22 @@ void TestMainFrm::tekstyMieszczaSie()
 
 QTEST_MAIN(TestMainFrm)
 #include "test_mainfrm.moc"
+
+// The long date of the today panel in the user's locale; the interface is
+// Polish, so a locale without a language of its own gets Polish month names.
+void TestMainFrm::dlugaDataLokalizacji_data()
+{
+    QTest::addColumn<QLocale>("lokalizacja");
+    QTest::addColumn<QString>("data");
+    QTest::newRow("C") << QLocale::c() << "15 grudnia 2026";
+    QTest::newRow("POSIX") << QLocale(QStringLiteral("POSIX")) << "15 grudnia 2026";
+    QTest::newRow("pl_PL") << QLocale(QStringLiteral("pl_PL")) << "15 grudnia 2026";
+    QTest::newRow("en_US") << QLocale(QStringLiteral("en_US")) << "15 December 2026";
+}
+
+void TestMainFrm::dlugaDataLokalizacji()
+{
+    QFETCH(QLocale, lokalizacja);
+    const FormatyRegionalne f = FormatyLokalizacji(lokalizacja);
+    QTEST(QString::fromStdString(FormatujDlugaDate(Data(2026, 12, 15, 9), f)), "data");
+}

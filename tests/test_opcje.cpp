@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <filesystem>
+
 namespace {
 
 // The options window's controls, by their names.
@@ -390,6 +392,13 @@ void TestOpcje::kopia_data()
     QTest::newRow("anulowano") << false << "kopia.dat" << QByteArray() << QString() << false;
 }
 
+// Permission bits of a file, as octal digits show them.
+static int Prawa(const QString& plik)
+{
+    return static_cast<int>(std::filesystem::status(plik.toStdString()).permissions()
+                            & std::filesystem::perms::all);
+}
+
 void TestOpcje::kopia()
 {
     QFETCH(bool, wybrano);
@@ -406,6 +415,8 @@ void TestOpcje::kopia()
         Zapisz(folder + '/' + nazwaPliku, istniejacy);
     // The copy is of the file on disk, not of the store in memory.
     Zadania.clear();
+    // A data file others may read still gives a copy only its owner reads.
+    std::filesystem::permissions(s.Plik().toStdString(), static_cast<std::filesystem::perms>(0644));
 
     s.odpowiedzi << Dialogi::Odpowiedz{wybrano, folder + '/' + nazwa};
     MainForm->SpeedButton6Click();
@@ -423,6 +434,8 @@ void TestOpcje::kopia()
     }
     QCOMPARE(pliki, QStringList{nazwaPliku});
     QCOMPARE(Czytaj(folder + '/' + nazwaPliku), istniejacy.isNull() ? s.CzytajPlik() : istniejacy);
+    if (istniejacy.isNull())
+        QCOMPARE(Prawa(folder + '/' + nazwaPliku), 0600);
     QVERIFY(OptionsForm->isVisible());
 }
 
@@ -476,6 +489,10 @@ void TestOpcje::import()
     const QByteArray nowy = "[MAIN]\r\nWersja=2,0\r\nz kopii\r\n";
     if (rodzaj == 0)
         Zapisz(kopia, nowy);
+    // The imported file takes the data file's permissions, not its source's.
+    std::filesystem::permissions(s.Plik().toStdString(), static_cast<std::filesystem::perms>(0640));
+    if (rodzaj == 0)
+        std::filesystem::permissions(kopia.toStdString(), static_cast<std::filesystem::perms>(0644));
     const QByteArray oczekiwany = rodzaj == 0 ? nowy : stary;
 
     // While the restart message is open, a reminder falls due.
@@ -531,9 +548,11 @@ void TestOpcje::import()
     QCOMPARE(info.size(), 1);
     QCOMPARE(info[0].tekst, QStringLiteral("Musisz ponownie uruchomić program"));
     QCOMPARE(s.CzytajPlik(), oczekiwany);
-    if (rodzaj == 0)
+    QCOMPARE(Prawa(s.Plik()), 0640);
+    if (rodzaj == 0) {
         QCOMPARE(Czytaj(poprzedni), stary);
-    else
+        QCOMPARE(Prawa(poprzedni), 0600);
+    } else
         QVERIFY(!QFile::exists(poprzedni));
     // Nothing but the data file and its previous copy is left in the folder.
     QStringList pliki = QDir(s.FolderDanych()).entryList(QDir::Files);

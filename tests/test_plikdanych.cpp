@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <atomic>
@@ -37,6 +38,11 @@ void Zapisz(const std::string& sciezka, const QByteArray& bajty)
     QFile f(Q(sciezka));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bajty), bajty.size());
+}
+
+int Prawa(const std::string& sciezka)
+{
+    return static_cast<int>(std::filesystem::status(sciezka).permissions() & std::filesystem::perms::all);
 }
 
 QString Tematy()
@@ -113,6 +119,9 @@ private slots:
     void przebiegWTleNieCzeka();
     void pamiecZawczasu();
     void jedenPrzebiegJakCzytnikIni();
+    void prawaPliku_data();
+    void prawaPliku();
+    void kopiaNieudanegoOdczytuPrywatna();
 };
 
 void TestPlikDanych::init()
@@ -977,4 +986,50 @@ void TestPlikDanych::jedenPrzebiegJakCzytnikIni()
             QVERIFY(Zadania[1].Pokazane);
         }
     }
+}
+
+// A first save is private; later ones keep what the replaced file had, so
+// neither a private nor a shared file changes under the user. A temporary
+// file left by a crash, perhaps open to others, is never written into.
+void TestPlikDanych::prawaPliku_data()
+{
+    QTest::addColumn<int>("przed");  // -1: no file yet
+    QTest::addColumn<bool>("staryTymczasowy");
+    QTest::addColumn<int>("po");
+    QTest::newRow("first save") << -1 << false << 0600;
+    QTest::newRow("private stays private") << 0600 << false << 0600;
+    QTest::newRow("shared stays shared") << 0644 << false << 0644;
+    QTest::newRow("group") << 0640 << false << 0640;
+    QTest::newRow("read-only") << 0400 << false << 0400;
+    QTest::newRow("temporary file left behind") << -1 << true << 0600;
+}
+
+void TestPlikDanych::prawaPliku()
+{
+    QFETCH(int, przed);
+    QFETCH(bool, staryTymczasowy);
+    namespace fs = std::filesystem;
+    if (przed >= 0) {
+        Zapisz(PlikDanych, "[MAIN]\r\n");
+        fs::permissions(PlikDanych, static_cast<fs::perms>(przed));
+    }
+    const std::string tymczasowy = PlikDanych + ".tmp";
+    if (staryTymczasowy) {
+        Zapisz(tymczasowy, "stary");
+        fs::permissions(tymczasowy, static_cast<fs::perms>(0644));
+    }
+    Notatki = {"kod do drzwi 1234"};
+    ZapiszDane();
+    QTEST(Prawa(PlikDanych), "po");
+    QVERIFY(Czytaj(PlikDanych).contains("kod do drzwi 1234"));
+    QVERIFY(!fs::exists(tymczasowy));
+}
+
+void TestPlikDanych::kopiaNieudanegoOdczytuPrywatna()
+{
+    Zapisz(PlikDanych, Main(0) + Sekcja(0, "a", "31-02-2009 08:00:00"));
+    std::filesystem::permissions(PlikDanych, static_cast<std::filesystem::perms>(0644));
+    QVERIFY_THROWS_EXCEPTION(BladProgramu, WczytajDane());
+    QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), Czytaj(PlikDanych));
+    QCOMPARE(Prawa(PlikDanych + ".uszkodzony"), 0600);
 }

@@ -1,10 +1,41 @@
-// The program as a process: one copy per user, and a lock left by a killed
-// copy does not keep the program from starting.
+// The program as a process: one copy per data file whatever else differs,
+// a lock left by a killed copy does not keep the program from starting, and
+// a lock that cannot be had is not passed over in silence.
+#include "Dialogi.h"
+#include "Platforma.h"
+
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int Prawa(const QString& sciezka)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(sciezka).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Whether someone holds the lock file: the test's own try must fail.
+bool Zajety(const QString& blokada)
+{
+    const int fd = ::open(QFile::encodeName(blokada).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool zajety = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return zajety;
+}
+
+}  // namespace
 
 class TestStart : public QObject {
     Q_OBJECT
@@ -12,59 +43,142 @@ class TestStart : public QObject {
 private:
     QTemporaryDir katalog;
 
-    // A copy of the program under the given data home; the runtime folder,
-    // where the lock lives, is shared by all copies of the test.
-    void Uruchom(QProcess& p, const QString& dane)
+    QString K(const QString& nazwa) const { return katalog.path() + '/' + nazwa; }
+
+    // A copy of the program under its own data home and runtime folder.
+    void Uruchom(QProcess& p, const QString& dane, const QString& runtime,
+                 const QString& program = QStringLiteral(KALMIRO_EXE))
     {
-        QDir(katalog.path()).mkpath(dane);
-        QDir(katalog.path()).mkpath("runtime");
-        QFile::setPermissions(katalog.path() + "/runtime",
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(K(runtime));
+        QFile::setPermissions(K(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_RUNTIME_DIR", katalog.path() + "/runtime");
-        env.insert("XDG_DATA_HOME", katalog.path() + "/" + dane);
-        env.insert("XDG_CONFIG_HOME", katalog.path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", K(runtime));
+        env.insert("XDG_DATA_HOME", K(dane));
+        env.insert("XDG_CONFIG_HOME", K("config"));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(KALMIRO_EXE), {});
+        p.start(program, {});
         QVERIFY(p.waitForStarted(5000));
     }
 
-    // Running once it has made its data folder, which FormCreate does.
-    bool Dziala(QProcess& p, const QString& dane)
+    // Running and holding the lock of the data file it works on.
+    bool Dziala(QProcess& p, const QString& plikDanych)
     {
-        const QString folder = katalog.path() + "/" + dane + "/Kalmiro";
-        for (int i = 0; i < 100 && !QDir(folder).exists(); ++i)
+        for (int i = 0; i < 200 && !Zajety(plikDanych + ".lock"); ++i)
             if (p.waitForFinished(50))
                 return false;
-        return QDir(folder).exists() && p.state() == QProcess::Running;
+        return Zajety(plikDanych + ".lock") && p.state() == QProcess::Running;
+    }
+
+    static void Zakoncz(QProcess& p)
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
     }
 
 private slots:
-    void drugaKopiaKonczySieCicho()
+    void jednaKopiaNaPlikDanych_data()
     {
+        QTest::addColumn<QString>("dane2");
+        QTest::addColumn<QString>("runtime2");
+        QTest::addColumn<bool>("przenosny");
+        QTest::addColumn<bool>("drugaKonczy");
+        QTest::newRow("same data, own runtime folders") << "a" << "r2" << false << true;
+        QTest::newRow("same data, same runtime folder") << "a" << "r1" << false << true;
+        QTest::newRow("other data, same runtime folder") << "b" << "r1" << false << false;
+        QTest::newRow("file beside the program") << "b" << "r2" << true << true;
+    }
+    void jednaKopiaNaPlikDanych()
+    {
+        QFETCH(QString, dane2);
+        QFETCH(QString, runtime2);
+        QFETCH(bool, przenosny);
+        QFETCH(bool, drugaKonczy);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').remove(',');
+        QString program = QStringLiteral(KALMIRO_EXE);
+        QString plik1 = K(tag + "/a/Kalmiro/dane.dat");
+        if (przenosny) {
+            QDir().mkpath(K(tag + "/program"));
+            program = K(tag + "/program/kalmiro");
+            QVERIFY(QFile::copy(QStringLiteral(KALMIRO_EXE), program));
+            plik1 = K(tag + "/program/dane.dat");
+            QFile f(plik1);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[MAIN]\r\nWersja=2,0\r\nIlosc=-1\r\n");
+        }
         QProcess pierwsza;
-        Uruchom(pierwsza, "dane1");
-        QVERIFY(Dziala(pierwsza, "dane1"));
+        Uruchom(pierwsza, tag + "/a", tag + "/r1", program);
+        QVERIFY(Dziala(pierwsza, plik1));
+        // The data home and its folder were missing: both are the user's alone.
+        QCOMPARE(Prawa(K(tag + "/a")), 0700);
+        QCOMPARE(Prawa(K(tag + "/a/Kalmiro")), 0700);
 
         QProcess druga;
-        Uruchom(druga, "dane2");
-        QVERIFY(druga.waitForFinished(5000));
-        QCOMPARE(druga.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(druga.exitCode(), 0);
-        // It ended before it touched any data.
-        QVERIFY(!QDir(katalog.path() + "/dane2/Kalmiro").exists());
+        Uruchom(druga, tag + '/' + dane2, tag + '/' + runtime2, program);
+        if (drugaKonczy) {
+            QVERIFY(druga.waitForFinished(10000));
+            QCOMPARE(druga.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(druga.exitCode(), 0);
+        } else {
+            QVERIFY(Dziala(druga, K(tag + '/' + dane2 + "/Kalmiro/dane.dat")));
+        }
         QCOMPARE(pierwsza.state(), QProcess::Running);
+        Zakoncz(druga);
+        Zakoncz(pierwsza);
+    }
 
-        // A copy that was killed leaves its lock behind; the next start takes it over.
+    void zabitaKopiaNieBlokuje()
+    {
+        QProcess pierwsza;
+        Uruchom(pierwsza, "k", "rk1");
+        const QString plik = K("k/Kalmiro/dane.dat");
+        QVERIFY(Dziala(pierwsza, plik));
+        // A copy that was killed leaves its lock file behind; the next start takes it over.
         pierwsza.kill();
         QVERIFY(pierwsza.waitForFinished(5000));
-        QProcess trzecia;
-        Uruchom(trzecia, "dane3");
-        QVERIFY(Dziala(trzecia, "dane3"));
-        trzecia.terminate();
-        QVERIFY(trzecia.waitForFinished(5000));
+        QVERIFY(QFile::exists(plik + ".lock"));
+        QProcess druga;
+        Uruchom(druga, "k", "rk2");
+        QVERIFY(Dziala(druga, plik));
+        Zakoncz(druga);
+    }
+
+    // In this process: what the entry is told, and the question it asks when
+    // the lock cannot be had.
+    void wynikiBlokady()
+    {
+        const std::string wolny = K("blokady/wolny.dat").toStdString();
+        const std::string zajety = K("blokady/zajety.dat").toStdString();
+        const std::string niemozliwy = K("blokady/niemozliwy.dat").toStdString();
+        QVERIFY(QDir().mkpath(K("blokady/niemozliwy.dat.lock")));  // a folder where the file should be
+        const int fd = ::open((zajety + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+
+        QVERIFY(ZablokujInstancje(zajety) == Blokada::Zajeta);
+        QVERIFY(ZablokujInstancje(niemozliwy) == Blokada::Niemozliwa);
+        QVERIFY(ZablokujInstancje(wolny) == Blokada::Wzieta);
+        QVERIFY(ZablokujInstancje(wolny) == Blokada::Wzieta);  // held already, by us
+        QCOMPARE(Prawa(K("blokady/wolny.dat.lock")), 0600);
+        ::close(fd);
+
+        for (bool tak : {true, false}) {
+            QList<Dialogi::Wywolanie> pytania;
+            Dialogi::Automat = [&](const Dialogi::Wywolanie& w) {
+                pytania << w;
+                return Dialogi::Odpowiedz{tak, {}};
+            };
+            QCOMPARE(StartBezBlokady(niemozliwy), tak);
+            Dialogi::Automat = nullptr;
+            QCOMPARE(pytania.size(), 1);
+            QVERIFY(pytania[0].rodzaj == Dialogi::Rodzaj::Pytanie);
+            QVERIFY(pytania[0].tekst.contains(QString::fromStdString(niemozliwy)));
+        }
     }
 };
 
