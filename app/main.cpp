@@ -1,4 +1,5 @@
 // The program's entry: one copy per user, the "h" argument, the five windows.
+#include "LiniaPolecen.h"
 #include "MainFrm.h"
 #include "Platforma.h"
 
@@ -26,6 +27,9 @@ protected:
 
 int main(int argc, char* argv[])
 {
+    // --version and --help answer at once: no lock, no data file, no window.
+    if (const int wynik = OdpowiedzNaArgumenty(argc, argv); wynik >= 0)
+        return wynik;
     // A second copy ends here, before anything is read or written.
     if (!ZablokujInstancje())
         return 0;
