@@ -1,4 +1,5 @@
 // The program's entry: one copy per data file, the "h" argument, the five windows.
+#include "LiniaPolecen.h"
 #include "MainFrm.h"
 #include "Platforma.h"
 
@@ -26,6 +27,9 @@ protected:
 
 int main(int argc, char* argv[])
 {
+    // --version and --help answer at once: no lock, no data file, no window.
+    if (const int wynik = OdpowiedzNaArgumenty(argc, argv); wynik >= 0)
+        return wynik;
     // Read before Qt takes its own options out: the command line as given.
     const bool ukryty = StartUkryty(argc, argv);
 

@@ -12,6 +12,7 @@
 // Needs Xvfb; a tray host (trayer) is started when it is installed.
 #include "EngineUnit.h"
 #include "Platforma.h"
+#include "WersjaProgramu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -382,7 +383,7 @@ int main(int argc, char* argv[])
         std::vector<double> start, rss;
     };
     Program programy[2] = {{minimalny, QStringLiteral("Minimal"), {}, {}},
-                           {kalmiro, QStringLiteral("Kalmiro 2.0"), {}, {}}};
+                           {kalmiro, QString::fromUtf8(WersjaProgramu::Tytul), {}, {}}};
     // One run of each first, not counted: it fills the disk cache.
     for (int i = -1; i < przebiegi; ++i) {
         for (Program& p : programy) {

@@ -29,8 +29,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's SVG plugins, which draw the desktop theme's icons where it has them,
 # come with libqt6svg6: the program links that library for its own pictures,
 # so dpkg-shlibdeps lists it.
-# Polish texts on the standard dialog buttons, and the Tahoma-compatible font
-# the layouts were made for.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-wine")
+# Polish texts on the standard dialog buttons, the Tahoma-compatible font
+# the layouts were made for, and Qt's plugin for running natively on Wayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-wine, qt6-wayland")
 
 include(CPack)

@@ -10,3 +10,9 @@ set(KALMIRO_KONTO "0" CACHE STRING "Maker's account number at the payment servic
 configure_file(${CMAKE_CURRENT_LIST_DIR}/UstawieniaBudowy.h.in
                ${CMAKE_BINARY_DIR}/generated/UstawieniaBudowy.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)
+
+# The version is stated once, in project(); everything that shows or
+# compares it takes it from the generated WersjaProgramu.h.
+string(REPLACE "." "," KALMIRO_WERSJA_TEKST "${PROJECT_VERSION}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/WersjaProgramu.h.in
+               ${CMAKE_BINARY_DIR}/generated/WersjaProgramu.h @ONLY)

@@ -5,6 +5,7 @@
 #include "Dialogi.h"
 #include "MainFrm.h"
 #include "Obrazki.h"
+#include "WersjaProgramu.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -62,6 +63,7 @@ bool PoprawnaIlosc(const QString& tekst)
 TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::TInputForm)
 {
     ui->setupUi(this);
+    setWindowTitle(QString::fromUtf8(WersjaProgramu::Tytul));
     // Left only through its two buttons: no close box, no system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(Szerokosc, WysokoscZwinieta);

@@ -10,6 +10,7 @@
 #include "SprawdzNowaWersja.h"
 #include "ui_MainFrm.h"
 #include "ui_PanelZarzadzania.h"
+#include "WersjaProgramu.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -252,6 +253,7 @@ void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic)
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
 {
     ui->setupUi(this);
+    setWindowTitle(QString::fromUtf8(WersjaProgramu::Tytul));
     // A fixed frame with only the close box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -332,7 +334,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
 
     TrayIcon = new QSystemTrayIcon(Obrazek("kalmiro"), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-    TrayIcon->setToolTip(QStringLiteral("Kalmiro 2.0"));
+    TrayIcon->setToolTip(QString::fromUtf8(WersjaProgramu::Tytul));
     TrayIcon->setContextMenu(TrayMenu);
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
             [this, h = Bezpiecznie(&TMainForm::TrayIconDblClick)](QSystemTrayIcon::ActivationReason p) {

@@ -10,6 +10,7 @@
 #include "Siec.h"
 #include "SprawdzNowaWersja.h"
 #include "UstawieniaBudowy.h"
+#include "WersjaProgramu.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -23,7 +24,7 @@ void TMainForm::SpeedButton6Click()
     OptionsForm->raise();
     OptionsForm->activateWindow();
     try {
-        o->CheckBox1->setChecked(Autostart::Istnieje());
+        o->CheckBox1->setChecked(Autostart::Wlaczony());
         // A missing entry leaves CheckBox2 as the window was last used.
         if (o->CheckBox1->isChecked())
             o->CheckBox2->setChecked(Autostart::Odczytaj().endsWith('h'));
@@ -43,7 +44,7 @@ QString AdresPlikuWersji;
 
 namespace {
 
-const QByteArray NaszaWersja = QByteArrayLiteral("2,0");
+const QByteArray NaszaWersja = QByteArray(WersjaProgramu::Tekst);
 // A version file is two short lines; nothing bigger is read.
 constexpr qint64 NajwiekszyPlik = 4096;
 constexpr int CzasNaPobranie = 15000;

@@ -6,6 +6,7 @@
 #include "Dialogi.h"
 #include "InputFrm.h"
 #include "Platforma.h"
+#include "WersjaProgramu.h"
 
 #include <QCalendarWidget>
 #include <QTabWidget>
@@ -130,7 +131,7 @@ void TMainForm::SpeedButton1Click()
 {
     try {
         QString tekst;
-        if (!Dialogi::WprowadzTekst(this, QStringLiteral("Kalmiro 2.0"), QStringLiteral("Podaj nazwę notatki:"),
+        if (!Dialogi::WprowadzTekst(this, QString::fromUtf8(WersjaProgramu::Tytul), QStringLiteral("Podaj nazwę notatki:"),
                                     tekst) ||
             tekst.isEmpty())
             return;

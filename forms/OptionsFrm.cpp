@@ -8,6 +8,7 @@
 #include "Obrazki.h"
 #include "Platforma.h"
 #include "UstawieniaBudowy.h"
+#include "WersjaProgramu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,6 +97,7 @@ const char* const TekstInformacji[] = {
 TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptionsForm)
 {
     ui->setupUi(this);
+    setWindowTitle(QString::fromUtf8(WersjaProgramu::Tytul) + QStringLiteral(" - Opcje"));
     // A fixed dialog without title-bar buttons: OK is the only way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowStaysOnTopHint);
@@ -103,6 +105,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptio
     if (QScreen* ekran = QGuiApplication::primaryScreen())
         move(ekran->availableGeometry().center() - rect().center());
 
+    ui->Label7->setText(QStringLiteral("Kalmiro - wersja ") + QString::fromUtf8(WersjaProgramu::Numer));
     ui->Label4->setText(QStringLiteral("Autor:  ") + QString::fromUtf8(UstawieniaBudowy::Autor));
     ui->Label1->setText(QString::fromUtf8(UstawieniaBudowy::Email));
     ui->Label3->setText(QString::fromUtf8(UstawieniaBudowy::StronaWww));
@@ -160,7 +163,7 @@ void TOptionsForm::OFOKClick()
 void TOptionsForm::Label1Click()
 {
     OtworzAdres(QStringLiteral("mailto:") + QString::fromUtf8(UstawieniaBudowy::Email)
-                + QStringLiteral("?Subject=Kalmiro 2.0"));
+                + QStringLiteral("?Subject=") + QString::fromUtf8(WersjaProgramu::Tytul));
 }
 
 void TOptionsForm::Label3Click()

@@ -5,6 +5,7 @@
 #include "MainFrm.h"
 #include "Obrazki.h"
 #include "Platforma.h"
+#include "WersjaProgramu.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent)
     : QWidget(parent), ui(new Ui::TPrzypomnienieForm)
 {
     ui->setupUi(this);
+    setWindowTitle(QString::fromUtf8(WersjaProgramu::Tytul));
     // A dialog frame without any title-bar button, above every other window,
     // so OK is the only way to dismiss it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -1,11 +1,14 @@
 #include "Autostart.h"
 
 #include "Blad.h"
+#include "WersjaProgramu.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -18,6 +21,39 @@ QString LiniaPolecenia(bool ukryty)
     if (ukryty)
         linia += QStringLiteral(" h");
     return linia;
+}
+
+namespace {
+
+// The file name of the program a command line starts, without ".exe".
+QString NazwaProgramu(const QString& linia)
+{
+    const QString l = linia.trimmed();
+    QString program;
+    if (l.startsWith('"'))
+        program = l.mid(1).section('"', 0, 0);
+    else
+        program = l.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+    QString nazwa = QFileInfo(program).fileName();
+#ifdef Q_OS_WIN
+    nazwa = nazwa.toLower();
+    if (nazwa.endsWith(QStringLiteral(".exe")))
+        nazwa.chop(4);
+#endif
+    return nazwa;
+}
+
+}  // namespace
+
+bool Wlaczony()
+{
+    if (!Istnieje() || Wylaczony())
+        return false;
+    // An entry made for another program is not ours to show as on. One that
+    // names no program at all still counts, as it always did.
+    const QString nazwa = NazwaProgramu(Odczytaj());
+    return nazwa.isEmpty() || nazwa == QStringLiteral("kalmiro")
+           || nazwa == NazwaProgramu('"' + QCoreApplication::applicationFilePath() + '"');
 }
 
 #ifdef Q_OS_WIN
@@ -37,6 +73,11 @@ bool Istnieje()
 {
     QSettings rejestr(KluczRun, QSettings::NativeFormat);
     return rejestr.contains(Wartosc);
+}
+
+bool Wylaczony()
+{
+    return false;
 }
 
 QString Odczytaj()
@@ -139,16 +180,15 @@ QString DekodujExec(const QString& wartosc)
 
 }  // namespace
 
-bool Istnieje()
-{
-    return QFileInfo::exists(PlikWpisu());
-}
+namespace {
 
-QString Odczytaj()
+// The keys of the [Desktop Entry] group, raw; the first of a repeated key counts.
+QHash<QString, QString> Klucze()
 {
+    QHash<QString, QString> klucze;
     QFile plik(PlikWpisu());
     if (!plik.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
+        return klucze;
     bool wGrupie = false;
     while (!plik.atEnd()) {
         const QString wiersz = QString::fromUtf8(plik.readLine()).trimmed();
@@ -156,14 +196,39 @@ QString Odczytaj()
             wGrupie = (wiersz == QStringLiteral("[Desktop Entry]"));
             continue;
         }
-        if (!wGrupie)
-            continue;
         const int rowna = wiersz.indexOf('=');
-        if (rowna < 0 || wiersz.left(rowna).trimmed() != QStringLiteral("Exec"))
+        if (!wGrupie || rowna < 0)
             continue;
-        return DekodujExec(wiersz.mid(rowna + 1).trimmed());
+        const QString klucz = wiersz.left(rowna).trimmed();
+        if (!klucz.isEmpty() && !klucze.contains(klucz))
+            klucze.insert(klucz, wiersz.mid(rowna + 1).trimmed());
     }
-    return QString();
+    return klucze;
+}
+
+}  // namespace
+
+bool Istnieje()
+{
+    return QFileInfo::exists(PlikWpisu());
+}
+
+bool Wylaczony()
+{
+    // The desktop's settings switch an entry off without deleting it:
+    // Hidden=true (freedesktop), or GNOME's own key.
+    const QHash<QString, QString> klucze = Klucze();
+    const auto jest = [&klucze](const char* klucz, const char* wartosc) {
+        return klucze.value(QString::fromLatin1(klucz)).compare(QString::fromLatin1(wartosc), Qt::CaseInsensitive) == 0;
+    };
+    return jest("Hidden", "true") || jest("X-GNOME-Autostart-enabled", "false");
+}
+
+QString Odczytaj()
+{
+    const QHash<QString, QString> klucze = Klucze();
+    const auto exec = klucze.constFind(QStringLiteral("Exec"));
+    return exec == klucze.cend() ? QString() : DekodujExec(*exec);
 }
 
 void Zapisz(const QString& linia)
@@ -177,11 +242,11 @@ void Zapisz(const QString& linia)
                                   "[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Name=Kalmiro\n"
-                                  "Comment=Kalmiro 2.0\n"
+                                  "Comment=%2\n"
                                   "Exec=%1\n"
                                   "Terminal=false\n"
                                   "X-GNOME-Autostart-enabled=true\n")
-                                  .arg(KodujExec(linia));
+                                  .arg(KodujExec(linia), QString::fromUtf8(WersjaProgramu::Tytul));
         plik.write(tresc.toUtf8());
         if (plik.commit())
             return;

@@ -10,6 +10,11 @@ namespace Autostart {
 
 // Whether the entry exists.
 bool Istnieje();
+// Whether the desktop has switched the existing entry off (Hidden=true).
+bool Wylaczony();
+// Whether autostart is on: the entry exists, is not switched off, and starts
+// this program (or names none).
+bool Wlaczony();
 // The entry's command line; empty when there is none.
 QString Odczytaj();
 // Writes the entry; throws BladProgramu when it cannot be written.

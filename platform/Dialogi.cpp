@@ -2,6 +2,8 @@
 // the user does.
 #include "Dialogi.h"
 
+#include "WersjaProgramu.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -12,7 +14,7 @@ std::function<Odpowiedz(const Wywolanie&)> Automat;
 
 namespace {
 
-const QString Tytul = QStringLiteral("Kalmiro 2.0");
+const QString Tytul = QString::fromUtf8(WersjaProgramu::Tytul);
 
 Odpowiedz Zapytaj(Rodzaj rodzaj, const QString& tytul, const QString& tekst,
                   const QString& wartosc = QString())

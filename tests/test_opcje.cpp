@@ -216,6 +216,20 @@ void TestOpcje::wypelnianieAutostartu_data()
     QTest::newRow("bez Exec") << true << naglowek << true << true << false;
     QTest::newRow("Exec w innej grupie")
         << true << naglowek + "[Desktop Action X]\nExec=/bin/cos h\n" << true << true << false;
+    // Switched off by the desktop, or made for another program: off, and
+    // CheckBox2 keeps its state as with no entry.
+    const QByteArray nasz = "Exec=\"" + sciezka + "\" h\n";
+    QTest::newRow("Hidden=true") << true << naglowek + nasz + "Hidden=true\n" << true << false << true;
+    QTest::newRow("Hidden=true przed Exec") << true << naglowek + "Hidden=true\n" + nasz << false << false << false;
+    QTest::newRow("Hidden=false") << true << naglowek + nasz + "Hidden=false\n" << false << true << true;
+    QTest::newRow("GNOME wylaczony")
+        << true << naglowek + nasz + "X-GNOME-Autostart-enabled=false\n" << false << false << false;
+    QTest::newRow("Hidden w innej grupie")
+        << true << naglowek + nasz + "[Desktop Action X]\nHidden=true\n" << false << true << true;
+    QTest::newRow("inny program") << true << naglowek + "Exec=/usr/bin/firefox h\n" << false << false << false;
+    QTest::newRow("inny program w cudzyslowie")
+        << true << naglowek + "Exec=\"/opt/inny/kalmiro-stary\" h\n" << true << false << true;
+    QTest::newRow("kalmiro bez sciezki") << true << naglowek + "Exec=kalmiro h\n" << false << true << true;
 }
 
 void TestOpcje::wypelnianieAutostartu()
@@ -254,8 +268,9 @@ void TestOpcje::okAutostartu()
     QFETCH(QString, exec);
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     s.UtworzOkna();
-    // An entry from an earlier run, to be replaced or removed.
-    ZapiszAutostart("[Desktop Entry]\nExec=\"/stary/kalmiro\" h\n");
+    // An entry from an earlier run, to be replaced or removed; the desktop
+    // had switched it off, which a new entry no longer says.
+    ZapiszAutostart("[Desktop Entry]\nExec=\"/stary/kalmiro\" h\nHidden=true\n");
     MainForm->SpeedButton6Click();
     O()->CheckBox1->setChecked(cb1);
     O()->CheckBox2->setChecked(cb2);

@@ -21,6 +21,8 @@ for narzedzie in Xvfb xdotool import convert; do
     command -v "$narzedzie" >/dev/null || { echo "brak programu: $narzedzie" >&2; exit 1; }
 done
 [ -x "$PROGRAM" ] || { echo "brak programu: $PROGRAM (zbuduj go najpierw)" >&2; exit 1; }
+# The windows' caption, "Kalmiro" and the version.
+TYTUL=$("$PROGRAM" --version)
 case $SKALA in 1 | 2) ;; *) echo "SKALA musi być 1 albo 2" >&2; exit 1 ;; esac
 mkdir -p "$WYJSCIE"
 WYJSCIE=$(cd "$WYJSCIE" && pwd)
@@ -164,7 +166,7 @@ zrzut() {
 # The main window, its two views and the management view's three pages.
 dane_glowne
 uruchom
-GLOWNE=$(okno "Kalmiro 2.0")
+GLOWNE=$(okno "$TYTUL")
 sleep 1
 zrzut "$GLOWNE" glowne-biezace.png
 kliknij "$GLOWNE" 74 113 # "Zarządzanie zadaniami"
@@ -180,7 +182,7 @@ kliknij "$GLOWNE" 74 71 # "Bieżące"
 
 # The task editor, for a new task, collapsed and with the recurrence panel.
 kliknij "$GLOWNE" 72 190 # "Dodaj zadanie"
-EDYTOR=$(okno "Kalmiro 2.0" "$GLOWNE")
+EDYTOR=$(okno "$TYTUL" "$GLOWNE")
 sleep 0.5
 kliknij "$EDYTOR" 280 60 # subject box
 LC_ALL=C.UTF-8 xdotool type --delay 40 "Zadzwonić do pani Łucji"
@@ -192,7 +194,7 @@ kliknij "$EDYTOR" 465 20 # "Odrzuć"
 
 # The options window.
 kliknij "$GLOWNE" 72 446 # "Opcje"
-OPCJE=$(okno "Kalmiro 2.0 - Opcje")
+OPCJE=$(okno "$TYTUL - Opcje")
 sleep 0.5
 zrzut "$OPCJE" opcje.png
 zakoncz
@@ -200,8 +202,8 @@ zakoncz
 # A reminder, in a run of its own.
 dane_przypomnienie
 uruchom
-GLOWNE=$(okno "Kalmiro 2.0")
-PRZYPOMNIENIE=$(okno "Kalmiro 2.0" "$GLOWNE")
+GLOWNE=$(okno "$TYTUL")
+PRZYPOMNIENIE=$(okno "$TYTUL" "$GLOWNE")
 sleep 1
 zrzut "$PRZYPOMNIENIE" przypomnienie.png
 zakoncz

@@ -8,9 +8,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="${DEB_BUILD_DIR:-$root/build-deb}"
 bash "$root/tools/deps.sh"
+# Built with Debian's own flags, as its packages are: fortified functions,
+# and relocations made read-only once bound at start.
+flagi=()
+if command -v dpkg-buildflags >/dev/null; then
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  cxx="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-buildflags --get CXXFLAGS)"
+  ld="$(dpkg-buildflags --get LDFLAGS)"
+  flagi=(-DCMAKE_CXX_FLAGS="$cxx" -DCMAKE_EXE_LINKER_FLAGS="$ld"
+         -DCMAKE_MODULE_LINKER_FLAGS="$ld" -DCMAKE_SHARED_LINKER_FLAGS="$ld")
+fi
 cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$out" --target kalmiro kalmiro_ikony_png -j"$(nproc)"
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${flagi[@]}" >/dev/null
+cmake --build "$out" --target kalmiro kalmiro_ikony_png kalmiro_dokumenty -j"$(nproc)"
 cd "$out"
 cpack -G DEB
 ls -1 "$out"/kalmiro_*.deb

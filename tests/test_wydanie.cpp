@@ -1,0 +1,59 @@
+// The version of project() in every place the program shows it, and the
+// autostart entry's Comment.
+#include "gui_fixture.h"
+
+#include "Autostart.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+class TestWydanie : public QObject {
+    Q_OBJECT
+
+private slots:
+    void podpisy();
+    void wpisAutostartu();
+};
+
+void TestWydanie::podpisy()
+{
+    const QString tytul = QStringLiteral("Kalmiro ") + QStringLiteral(KALMIRO_WERSJA_PROJEKTU);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.UtworzOkna();
+
+    QCOMPARE(MainForm->windowTitle(), tytul);
+    QCOMPARE(InputForm->windowTitle(), tytul);
+    QCOMPARE(PrzypomnienieForm->windowTitle(), tytul);
+    QCOMPARE(OptionsForm->windowTitle(), tytul + QStringLiteral(" - Opcje"));
+    QCOMPARE(MainForm->TrayIcon->toolTip(), tytul);
+    auto* label7 = OptionsForm->findChild<QLabel*>(QStringLiteral("Label7"));
+    QVERIFY(label7);
+    QCOMPARE(label7->text(), QStringLiteral("Kalmiro - wersja ") + QStringLiteral(KALMIRO_WERSJA_PROJEKTU));
+    // The whole text is seen, not cut to the width the placeholder had.
+    QVERIFY(label7->width() >= label7->sizeHint().width());
+
+    // Message boxes and the input box of a new note.
+    Dialogi::Informacja(nullptr, QStringLiteral("x"));
+    MainForm->SpeedButton1Click();
+    QCOMPARE(s.wywolania.size(), 2);
+    QCOMPARE(s.wywolania[0].tytul, tytul);
+    QCOMPARE(s.wywolania[1].rodzaj, Dialogi::Rodzaj::Tekst);
+    QCOMPARE(s.wywolania[1].tytul, tytul);
+}
+
+void TestWydanie::wpisAutostartu()
+{
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    Autostart::Zapisz(Autostart::LiniaPolecenia(false));
+    QFile f(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/autostart/kalmiro.desktop"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> wiersze = f.readAll().split('\n');
+    QVERIFY(wiersze.contains(QByteArray("Comment=Kalmiro ") + KALMIRO_WERSJA_PROJEKTU));
+}
+
+QTEST_MAIN(TestWydanie)
+#include "test_wydanie.moc"
