@@ -63,9 +63,13 @@ QByteArray Sekcja(int i, const char* temat, const char* czas, const char* pokaza
            "\r\nTresc=\r\nOkresowosc=" + okresowosc + "\r\nPokazane=" + pokazane + "\r\n";
 }
 
+// Our mark, with the dates in the fixed forms.
+const QByteArray Znacznik = "Kalmiro=UTF-8;31-12-2009 23:58:59\r\n";
+
+// MAIN as our writer starts it, marked.
 QByteArray Main(int ilosc, const char* reszta = "")
 {
-    return QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=") + QByteArray::number(ilosc) + "\r\nBeep=\r\n" + reszta;
+    return QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=") + QByteArray::number(ilosc) + "\r\nBeep=\r\n" + Znacznik + reszta;
 }
 
 } // namespace
@@ -168,8 +172,8 @@ void TestPlikDanych::brakPliku()
 void TestPlikDanych::pustyZapis()
 {
     ZapiszDane();
-    QCOMPARE(Czytaj(PlikDanych), QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=-1\r\nBeep=\r\nCzysc=1\r\n"
-                                            "Aktualizacja=1\r\n[Notatki]\r\nIlosc=-1\r\n"));
+    QCOMPARE(Czytaj(PlikDanych), "[MAIN]\r\nWersja=2,0\r\nIlosc=-1\r\nBeep=\r\nCzysc=1\r\n"
+                                 "Aktualizacja=1\r\n" + Znacznik + "[Notatki]\r\nIlosc=-1\r\n");
     // Only the file itself is left behind.
     QCOMPARE(QDir(katalog->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"dane.dat"});
 }
@@ -188,8 +192,8 @@ void TestPlikDanych::kolejnoscSekcjiIKluczy()
 
     ZapiszDane();
 
-    QCOMPARE(Czytaj(PlikDanych), QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=1\r\nBeep=-\r\nCzysc=0\r\nAktualizacja=1\r\n"
-                                            "[Zadanie0]\r\nTemat=Pierwsze\r\nCzas=30-03-2009 10:00:00\r\n"
+    QCOMPARE(Czytaj(PlikDanych), "[MAIN]\r\nWersja=2,0\r\nIlosc=1\r\nBeep=-\r\nCzysc=0\r\nAktualizacja=1\r\n" + Znacznik +
+                                            QByteArray("[Zadanie0]\r\nTemat=Pierwsze\r\nCzas=30-03-2009 10:00:00\r\n"
                                             "Tresc=treść\r\nOkresowosc=D7P2\r\nPokazane=-1\r\n"
                                             "[Zadanie1]\r\nTemat=Drugie\r\nCzas=31-03-2009\r\nTresc=\r\n"
                                             "Okresowosc=\r\nPokazane=0\r\n"
@@ -352,11 +356,14 @@ void TestPlikDanych::wersja()
     QCOMPARE(Czytaj(PlikDanych) == plik, obca);
 }
 
+// One value that does not convert loses its task only: the tasks after it
+// and the notes are read, the file is kept aside, and saves go on with
+// everything that could be read.
 void TestPlikDanych::nieudanyOdczyt()
 {
     const QByteArray plik = Main(3, "Czysc=0\r\n") + Sekcja(0, "a", "30-03-2009 08:00:00") +
                             Sekcja(1, "b", "31-02-2009 08:00:00") + Sekcja(2, "c", "30-03-2009 09:00:00") +
-                            Sekcja(3, "d", "30-03-2009 07:00:00", "-1") + "[Notatki]\r\nIlosc=0\r\nNotatka0=n\r\n";
+                            Sekcja(3, "d", "30-03-2009 07:00:00", "-1") + "[Notatki]\r\nIlosc=1\r\nNotatka0=n\r\nNotatka1=m\r\n";
     Zapisz(PlikDanych, plik);
 
     for (const char* przyrostek : {".uszkodzony", ".uszkodzony1"}) {
@@ -366,51 +373,66 @@ void TestPlikDanych::nieudanyOdczyt()
             QFAIL("the load should have failed");
         } catch (const BladProgramu& e) {
             QCOMPARE(QString::fromUtf8(e.what()), "'31-02-2009 08:00:00' is not a valid date and time\n\n"
+                                                  "Nie wczytano zadań: 1.\n\n"
                                                   "Nieodczytany plik zachowano jako: " + Q(kopia));
         }
-        // Only the tasks read whole, in file order (not sorted); no notes.
-        QCOMPARE(Tematy(), QString("c|d"));
-        QVERIFY(Zadania[1].Pokazane);
-        QVERIFY(Notatki.empty());
+        // Every task read whole, in file order (not sorted), and the notes.
+        QCOMPARE(Tematy(), QString("a|c|d"));
+        QVERIFY(Zadania[2].Pokazane);
+        QCOMPARE(Teksty(Notatki), QString("n|m"));
         QVERIFY(!Czysc);
+        QVERIFY(!ZapisWstrzymany);
         QCOMPARE(Czytaj(kopia), plik);
     }
 
-    // Later saves write normally; the copies stay.
+    // Later saves write what was read; the copies stay, and the next load
+    // has nothing to say.
     ZapiszDane();
-    QVERIFY(Czytaj(PlikDanych).contains("Ilosc=1\r\n"));
     QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), plik);
+    Zadania.clear();
+    Notatki.clear();
+    WczytajDane();
+    QCOMPARE(Tematy(), QString("a|c|d"));
+    QCOMPARE(Teksty(Notatki), QString("n|m"));
 }
 
 void TestPlikDanych::absurdalnaIlosc_data()
 {
     QTest::addColumn<QByteArray>("ilosc");
     QTest::addColumn<QString>("blad");
-    QTest::newRow("2147483647") << QByteArray("2147483647") << "'' is not a valid date and time";
-    QTest::newRow("-5") << QByteArray("-5") << "";
-    QTest::newRow("-2147483648") << QByteArray("-2147483648") << "";
-    QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << "";
-    QTest::newRow("hex 1") << QByteArray("0x1") << "'' is not a valid date and time";
-    QTest::newRow("a million") << QByteArray("1000000") << "'' is not a valid date and time";
+    QTest::addColumn<QString>("tematy");
+    QTest::newRow("2147483647") << QByteArray("2147483647")
+                                << "'' is not a valid date and time\n\nNie wczytano zadań: 2147483647." << "a";
+    QTest::newRow("-5") << QByteArray("-5") << "" << "";
+    QTest::newRow("-2147483648") << QByteArray("-2147483648") << "" << "";
+    QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << "" << "";
+    QTest::newRow("hex 1") << QByteArray("0x1") << "'' is not a valid date and time\n\nNie wczytano zadań: 1." << "a";
+    QTest::newRow("a million") << QByteArray("1000000")
+                               << "'' is not a valid date and time\n\nNie wczytano zadań: 1000000." << "a";
 }
 
+// A count from the file sizes nothing: what is read is bounded by the
+// sections the file holds.
 void TestPlikDanych::absurdalnaIlosc()
 {
     QFETCH(QByteArray, ilosc);
     QFETCH(QString, blad);
-    Zapisz(PlikDanych, "[MAIN]\r\nIlosc=" + ilosc + "\r\n" + Sekcja(0, "a", "30-03-2009"));
-    QElapsedTimer t;
-    t.start();
-    try {
-        WczytajDane();
-        QVERIFY(blad.isEmpty());
-        QVERIFY(Zadania.empty());
-    } catch (const BladProgramu& e) {
-        QVERIFY2(!blad.isEmpty(), e.what());
-        QVERIFY2(QString::fromUtf8(e.what()).startsWith(blad), e.what());
-        QVERIFY(Zadania.empty());
+    QFETCH(QString, tematy);
+    for (const bool jeden : {true, false}) {
+        JednymPrzebiegiem = jeden;
+        Zapisz(PlikDanych, "[MAIN]\r\nIlosc=" + ilosc + "\r\n" + Znacznik + Sekcja(0, "a", "30-03-2009"));
+        QElapsedTimer t;
+        t.start();
+        try {
+            WczytajDane();
+            QVERIFY(blad.isEmpty());
+        } catch (const BladProgramu& e) {
+            QVERIFY2(!blad.isEmpty(), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(blad + "\n\n"), e.what());
+        }
+        QCOMPARE(Tematy(), tematy);
+        QVERIFY(t.elapsed() < 1000);
     }
-    QVERIFY(t.elapsed() < 1000);
 }
 
 void TestPlikDanych::nieznanaRegula()
@@ -700,7 +722,7 @@ void TestPlikDanych::wczytywanieWTle_data()
             << Main(1) + Sekcja(0, "a", "31-02-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00")
             << "'31-02-2009 08:00:00' is not a valid date and time" << "b" << 0 << po << false;
         QTest::addRow("another version, %s", kiedy)
-            << QByteArray("[MAIN]\r\nWersja=1,0\r\nIlosc=0\r\n") + Sekcja(0, "a", "30-03-2009 08:00:00") << QString()
+            << QByteArray("[MAIN]\r\nWersja=1,0\r\nIlosc=0\r\n") + Znacznik + Sekcja(0, "a", "30-03-2009 08:00:00") << QString()
             << "a" << 1 << po << true;
         QTest::addRow("Windows-1250, %s", kiedy) << Main(0) + Sekcja(0, "\xBF\xF3\xB3w", "30-03-2009 08:00:00")
                                                  << QString() << "żółw" << 0 << po << false;
