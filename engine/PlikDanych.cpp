@@ -428,7 +428,7 @@ void WczytajNotatki(const CzytnikIni& ini, std::size_t rozmiarPliku)
     std::vector<std::string> notatki;
     char nazwa[48];
     if (m >= static_cast<std::int32_t>(ini.IleKluczy(sn)))
-        m = OstatniaNotatka(ini, sn);
+        m = std::min(m, OstatniaNotatka(ini, sn));
     if (static_cast<std::size_t>(m) + 1 > rozmiarPliku / 10 + 1) {
         std::vector<std::int32_t> numery;
         for (std::string_view klucz : ini.Klucze(sn)) {
