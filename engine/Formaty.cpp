@@ -304,15 +304,20 @@ FormatyRegionalne DostosujFormaty(const std::string& krotkaData, const std::stri
 
 std::string FormatujDomyslnie(TDateTime a, const FormatyRegionalne& f)
 {
-    const CzesciDaty c = Rozloz(a);
     std::string s;
     s.reserve(24);
+    DopiszDomyslnie(s, a, f);
+    return s;
+}
+
+void DopiszDomyslnie(std::string& s, TDateTime a, const FormatyRegionalne& f)
+{
+    const CzesciDaty c = Rozloz(a);
     DopiszDate(s, c, f);
     if (c.godzina != 0 || c.minuta != 0 || c.sekunda != 0) {
         s += ' ';
         DopiszCzas(s, c, f);
     }
-    return s;
 }
 
 std::string FormatujKrotkaDate(TDateTime a, const FormatyRegionalne& f)

@@ -37,6 +37,8 @@ FormatyRegionalne DostosujFormaty(const std::string& krotkaData, const std::stri
 // The default date-time form: short date, and unless the time is 00:00:00,
 // a blank and the long time. Milliseconds never appear.
 std::string FormatujDomyslnie(TDateTime a, const FormatyRegionalne& f = Formaty);
+// The same, appended to s (a long list is written without a string a date).
+void DopiszDomyslnie(std::string& s, TDateTime a, const FormatyRegionalne& f = Formaty);
 std::string FormatujKrotkaDate(TDateTime a, const FormatyRegionalne& f = Formaty);
 std::string FormatujDlugiCzas(TDateTime a, const FormatyRegionalne& f = Formaty);
 // "hh:mm": two-digit hours 00-23 and minutes joined by the time separator.

@@ -258,6 +258,10 @@ void ZapiszDane()
 
     PisarzIni w;
     w.Zarezerwuj(rozmiar);
+    // A long list makes a large text: its memory taken up in one step, not
+    // a fault a page.
+    if (ZajmijPamiec && rozmiar >= (std::size_t(1) << 20))
+        ZajmijPamiec(w.Tekst().data(), w.Tekst().capacity());
     w.Sekcja("MAIN");
     w.Wpis("Wersja", WersjaPliku);
     w.Wpis("Ilosc", std::to_string(static_cast<long long>(ile) - 1));
@@ -269,11 +273,14 @@ void ZapiszDane()
     w.Wpis(KluczWlasny, std::string(ZnacznikWlasny) + FormatujDomyslnie(WzorcowaData()));
 
     char nazwa[48];
+    std::string czas;
     for (std::size_t k = 0, i = 0; k < ile; ++k) {
         const Zadanie& z = k == miejsceEdycji ? *ZadanieWEdycji : Zadania[i++];
         w.Sekcja(Nazwa(nazwa, "Zadanie", static_cast<long long>(k)));
         w.Wpis("Temat", z.Temat);
-        w.Wpis("Czas", FormatujDomyslnie(z.Czas));
+        czas.clear();
+        DopiszDomyslnie(czas, z.Czas);
+        w.Wpis("Czas", czas);
         w.Wpis("Tresc", z.Tresc);
         w.Wpis("Okresowosc", z.Okresowosc);
         w.Wpis("Pokazane", z.Pokazane ? "-1" : "0");
