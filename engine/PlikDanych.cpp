@@ -338,7 +338,7 @@ FormatyRegionalne FormatyPliku(const CzytnikIni& ini, bool& pewna)
     return f;
 }
 
-// The message a failed conversion gives, as the Part's texts have it.
+// The message a failed conversion gives, word for word.
 template <class F>
 std::string Komunikat(F f)
 {
