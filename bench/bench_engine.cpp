@@ -1,6 +1,7 @@
 // Engine figures for a large data set: 10,000 tasks and 1,000 notes.
 // Each figure is the median of several runs, printed with its target.
 #include "EngineUnit.h"
+#include "Platforma.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,9 +14,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -43,16 +49,16 @@ void Wiersz(const char* co, double wartosc, const char* jednostka, const char* c
     std::printf("%-48s %10.3f %-3s target %-22s %s\n", co, wartosc, jednostka, cel, dobrze ? "ok" : "MISSED");
 }
 
-std::vector<Zadanie> DaneTestowe(TDateTime teraz)
+std::vector<Zadanie> DaneTestowe(TDateTime teraz, int ileZadan = IleZadan)
 {
     std::vector<Zadanie> z;
-    z.reserve(IleZadan);
+    z.reserve(static_cast<std::size_t>(ileZadan));
     std::uint32_t x = 12345;
     auto los = [&x] {
         x = x * 1664525u + 1013904223u;
         return x >> 8;
     };
-    for (int i = 0; i < IleZadan; ++i) {
+    for (int i = 0; i < ileZadan; ++i) {
         Zadanie t;
         // Spread over a year before and a year after now, whole seconds.
         t.Czas = teraz - 365 + (los() % 730u) + (los() % 86400u) / 86400.0;
@@ -120,6 +126,82 @@ void Przycinanie(TDateTime teraz)
     Wiersz("Prune 200 daily tasks due in year 1", rokPierwszy, "ms", "< 10 ms", rokPierwszy < 10);
 }
 
+#ifdef __linux__
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
+long long StatusKb(const char* pole)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char linia[256];
+    long long kb = -1;
+    const std::size_t n = std::strlen(pole);
+    while (std::fgets(linia, sizeof linia, f))
+        if (std::strncmp(linia, pole, n) == 0 && linia[n] == ':')
+            kb = std::atoll(linia + n + 1);
+    std::fclose(f);
+    return kb;
+}
+
+// Starts the peak resident size afresh from the present one.
+bool ZerujSzczyt()
+{
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f)
+        return false;
+    const bool dobrze = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && dobrze;
+}
+#endif
+
+// A million tasks (a fifth recurring) and the thousand notes: the whole file
+// written and read, and the memory the read takes at its peak.
+bool MilionZadan(TDateTime teraz, const std::vector<std::string>& notatki)
+{
+    constexpr int Milion = 1000000;
+    constexpr int Razy = 5;
+    std::printf("\n%d tasks and %zu notes, median of %d runs\n", Milion, notatki.size(), Razy);
+
+    Zadania = DaneTestowe(teraz, Milion);
+    Notatki = notatki;
+    const double zapis = Mediana(Razy, [] {}, [] { ZapiszDane(); });
+    Wiersz("ZapiszDane, 1,000,000 tasks", zapis, "ms", "< 1000 ms", zapis < 1000);
+    const std::size_t ile = Zadania.size();
+
+    auto oproznij = [] {
+        Zadania = std::vector<Zadanie>();
+        Notatki = std::vector<std::string>();
+#ifdef __linux__
+        malloc_trim(0);
+#endif
+    };
+#ifdef __linux__
+    // From an emptied store, as at the start: the resident size the read
+    // reaches at its peak over what was resident before it.
+    oproznij();
+    const long long przed = StatusKb("VmRSS");
+    if (przed >= 0 && ZerujSzczyt()) {
+        WczytajDane();
+        const long long szczyt = StatusKb("VmHWM"), po = StatusKb("VmRSS");
+        std::printf("%-48s %10.1f MB  (the list kept: %.1f MB; resident before: %.1f MB)\n",
+                    "Peak memory of the 1,000,000-task load", (szczyt - przed) / 1024.0, (po - przed) / 1024.0,
+                    przed / 1024.0);
+    } else {
+        std::printf("Peak memory of the 1,000,000-task load: not measurable here\n");
+    }
+#endif
+
+    const double odczyt = Mediana(Razy, oproznij, [] { WczytajDane(); });
+    if (Zadania.size() != ile || Notatki.size() != notatki.size()) {
+        std::fprintf(stderr, "the million tasks did not read back\n");
+        return false;
+    }
+    Wiersz("WczytajDane, 1,000,000 tasks", odczyt, "ms", "< 1000 ms", odczyt < 1000);
+    std::printf("File: %lld bytes\n", static_cast<long long>(QFileInfo(QString::fromStdString(PlikDanych)).size()));
+    oproznij();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,6 +214,8 @@ int main(int argc, char** argv)
     }
     PlikDanych = katalog.filePath("dane.dat").toStdString();
     FolderProgramu.clear();
+    // As the program sets it.
+    ZajmijPamiec = ZajmijPamiecOdRazu;
     Formaty = FormatyStale();
 
     const TDateTime teraz = Teraz();
@@ -223,5 +307,7 @@ int main(int argc, char** argv)
 
     std::printf("\nFile: %lld bytes, %zu characters of values via QSettings\n",
                 static_cast<long long>(QFileInfo(plik).size()), wartosci);
-    return 0;
+
+    ZegarSystemowy();
+    return MilionZadan(teraz, notatki) ? 0 : 1;
 }

@@ -1,2 +1,2 @@
 add_executable(bench_engine bench_engine.cpp)
-target_link_libraries(bench_engine PRIVATE engine Qt6::Core)
+target_link_libraries(bench_engine PRIVATE engine platform Qt6::Core)

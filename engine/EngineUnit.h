@@ -108,7 +108,8 @@ extern bool JednymPrzebiegiem;
 void RozpocznijWczytywanie(void (*naWatku)() = nullptr);
 // Set where the system can take up a stretch of fresh memory in one step,
 // far cheaper than a fault on every page: the one-pass read asks it for the
-// task list's memory a little ahead of filling it. May be left null.
+// task list's memory a little ahead of filling it, and a save of a long list
+// for the text it builds. May be left null.
 extern void (*ZajmijPamiec)(void* od, std::size_t ile);
 bool WczytywanieWToku();
 // Whether that thread is done with its pass (true when there is none).

@@ -304,15 +304,20 @@ FormatyRegionalne DostosujFormaty(const std::string& krotkaData, const std::stri
 
 std::string FormatujDomyslnie(TDateTime a, const FormatyRegionalne& f)
 {
-    const CzesciDaty c = Rozloz(a);
     std::string s;
     s.reserve(24);
+    DopiszDomyslnie(s, a, f);
+    return s;
+}
+
+void DopiszDomyslnie(std::string& s, TDateTime a, const FormatyRegionalne& f)
+{
+    const CzesciDaty c = Rozloz(a);
     DopiszDate(s, c, f);
     if (c.godzina != 0 || c.minuta != 0 || c.sekunda != 0) {
         s += ' ';
         DopiszCzas(s, c, f);
     }
-    return s;
 }
 
 std::string FormatujKrotkaDate(TDateTime a, const FormatyRegionalne& f)
@@ -396,17 +401,11 @@ TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f)
         case K::MDR: pola[0] = &miesiac; pola[1] = &dzien; pola[2] = &rok; break;
         default: pola[0] = &rok; pola[1] = &miesiac; pola[2] = &dzien; break;
         }
-        // The order is the settings'; the separator may be any usual one, so a
-        // file still reads after the locale changed between, say, C and pl_PL.
-        const auto separator = [&] {
-            for (std::string_view s : {std::string_view(f.separatorDaty), std::string_view("-"),
-                                       std::string_view("."), std::string_view("/")})
-                if (r.Tekst(s))
-                    return true;
-            return false;
-        };
+        // Order and separator are the settings' alone: a text in another
+        // form was written under other settings, and guessing its order
+        // from its separator would read 5.03 as 3 May.
         for (int i = 0; i < 3; ++i) {
-            if (i > 0 && !separator())
+            if (i > 0 && !r.Tekst(f.separatorDaty))
                 BladDaty(tekst);
             const int n = r.Liczba(*pola[i]);
             const int max = pola[i] == &rok ? 4 : 2;
@@ -468,5 +467,80 @@ TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f)
         if (c.godzina > 23 || c.minuta > 59 || c.sekunda > 59)
             BladDaty(tekst);
     }
+    return Zloz(c);
+}
+
+bool DataWInnejFormie(const std::string& tekst, const FormatyRegionalne& f)
+{
+    using K = FormatyRegionalne::Kolejnosc;
+    for (K k : {K::DMR, K::MDR}) {
+        for (const char* sep : {"-", ".", "/"}) {
+            if (k == f.kolejnosc && f.separatorDaty == sep)
+                continue;
+            FormatyRegionalne inne = f;
+            inne.kolejnosc = k;
+            inne.separatorDaty = sep;
+            try {
+                ParsujDateCzas(tekst, inne);
+                return true;
+            } catch (const BladProgramu&) {
+            }
+        }
+    }
+    return false;
+}
+
+bool FormatyZWzoru(std::string_view wzor, FormatyRegionalne& f)
+{
+    // Six runs of digits: the date's three in the form's order, a blank,
+    // then hours, minutes and seconds.
+    std::string_view liczby[6], miedzy[6];
+    std::size_t p = 0;
+    for (int i = 0; i < 6; ++i) {
+        const std::size_t od = p;
+        while (p < wzor.size() && (wzor[p] < '0' || wzor[p] > '9'))
+            ++p;
+        miedzy[i] = wzor.substr(od, p - od);
+        const std::size_t cyfry = p;
+        while (p < wzor.size() && wzor[p] >= '0' && wzor[p] <= '9')
+            ++p;
+        if (p == cyfry)
+            return false;
+        liczby[i] = wzor.substr(cyfry, p - cyfry);
+    }
+    if (p != wzor.size() || !miedzy[0].empty() || miedzy[1].empty() || miedzy[1] != miedzy[2] ||
+        miedzy[3] != " " || miedzy[4].empty() || miedzy[4] != miedzy[5])
+        return false;
+    const CzesciDaty c = Rozloz(WzorcowaData());
+    auto jest = [](std::string_view t, int v, int cyfr) {
+        return t.size() <= 4 && static_cast<int>(t.size()) >= cyfr && std::stoi(std::string(t)) == v;
+    };
+    if (!jest(liczby[3], c.godzina, 1) || !jest(liczby[4], c.minuta, 2) || !jest(liczby[5], c.sekunda, 2))
+        return false;
+    using K = FormatyRegionalne::Kolejnosc;
+    FormatyRegionalne w = f;
+    if (jest(liczby[0], c.dzien, 1) && jest(liczby[1], c.miesiac, 1) && jest(liczby[2], c.rok, 4))
+        w.kolejnosc = K::DMR;
+    else if (jest(liczby[0], c.miesiac, 1) && jest(liczby[1], c.dzien, 1) && jest(liczby[2], c.rok, 4))
+        w.kolejnosc = K::MDR;
+    else if (jest(liczby[0], c.rok, 4) && jest(liczby[1], c.miesiac, 1) && jest(liczby[2], c.dzien, 1))
+        w.kolejnosc = K::RMD;
+    else
+        return false;
+    w.separatorDaty = std::string(miedzy[1]);
+    w.separatorCzasu = std::string(miedzy[4]);
+    f = w;
+    return true;
+}
+
+TDateTime WzorcowaData()
+{
+    CzesciDaty c;
+    c.rok = 2009;
+    c.miesiac = 12;
+    c.dzien = 31;
+    c.godzina = 23;
+    c.minuta = 58;
+    c.sekunda = 59;
     return Zloz(c);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 struct FormatyRegionalne {
     enum class Kolejnosc { DMR, MDR, RMD };
@@ -36,6 +37,8 @@ FormatyRegionalne DostosujFormaty(const std::string& krotkaData, const std::stri
 // The default date-time form: short date, and unless the time is 00:00:00,
 // a blank and the long time. Milliseconds never appear.
 std::string FormatujDomyslnie(TDateTime a, const FormatyRegionalne& f = Formaty);
+// The same, appended to s (a long list is written without a string a date).
+void DopiszDomyslnie(std::string& s, TDateTime a, const FormatyRegionalne& f = Formaty);
 std::string FormatujKrotkaDate(TDateTime a, const FormatyRegionalne& f = Formaty);
 std::string FormatujDlugiCzas(TDateTime a, const FormatyRegionalne& f = Formaty);
 // "hh:mm": two-digit hours 00-23 and minutes joined by the time separator.
@@ -48,3 +51,16 @@ std::string FormatujSekundy(TDateTime a);
 // Reads the default date-time form. Throws BladProgramu
 // "'%s' is not a valid date and time".
 TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f = Formaty);
+
+// Whether a text that failed to read in f's form reads as a date in another
+// usual form (day or month first, with "-", "." or "/"): it was written
+// under other settings, not damaged.
+bool DataWInnejFormie(const std::string& tekst, const FormatyRegionalne& f);
+
+// 31 December 2009 23:58:59: every field tells itself from the others, so
+// this date in the default form of some settings shows their order and
+// separators (a data file keeps it to be read in its own form).
+TDateTime WzorcowaData();
+// Reads that text back into f's order and separators; false, f unchanged,
+// when the text is not the reference date in a form ParsujDateCzas reads.
+bool FormatyZWzoru(std::string_view wzor, FormatyRegionalne& f);

@@ -1,5 +1,6 @@
 #include "Ini.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -126,8 +127,14 @@ LiniaIni RozbierzLinieIni(std::string_view s)
         while (z > p + 1 && s[z - 1] != ']')
             --z;
         if (z > p + 1) {
+            // Blanks inside the brackets are not part of the name.
+            std::size_t a = p + 1, e = z - 1;
+            while (a < e && Odstep(s[a]))
+                ++a;
+            while (e > a && Odstep(s[e - 1]))
+                --e;
             w.rodzaj = LiniaIni::Sekcja;
-            w.nazwa = s.substr(p + 1, z - 1 - (p + 1));
+            w.nazwa = s.substr(a, e - a);
             return w;
         }
     }
@@ -150,30 +157,70 @@ LiniaIni RozbierzLinieIni(std::string_view s)
     return w;
 }
 
-void OdczytajWartoscIni(std::string_view v, std::string& wynik)
+namespace {
+
+// What the Windows reader takes off the ends of a value, and a little more:
+// a value starting or ending in one of these is written in quotes.
+inline bool BialyZnak(char c)
 {
-    // The Windows reader drops one pair of matching quotes.
-    if (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\'')) {
-        const bool nasze = v.front() == '"';
-        v = v.substr(1, v.size() - 2);
-        if (nasze && v.find('\\') != std::string_view::npos) {
-            wynik.clear();
-            wynik.reserve(v.size());
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (v[i] == '\\' && i + 1 < v.size()) {
-                    const char n = v[i + 1];
-                    if (n == '\\' || n == 'r' || n == 'n') {
-                        wynik += n == '\\' ? '\\' : (n == 'r' ? '\r' : '\n');
-                        ++i;
-                        continue;
-                    }
-                }
-                wynik += v[i];
-            }
-            return;
-        }
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1A';
+}
+
+inline bool WCudzyslowach(std::string_view v)
+{
+    return v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\'');
+}
+
+int Szesnastkowa(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+void OdczytajWartoscIni(std::string_view v, std::string& wynik, TrybWartosci tryb)
+{
+    // The Windows reader drops one pair of matching quotes, and that is all.
+    if (!WCudzyslowach(v)) {
+        wynik.assign(v);
+        return;
     }
-    wynik.assign(v);
+    const bool podwojne = v.front() == '"';
+    v = v.substr(1, v.size() - 2);
+    bool nasze = false;
+    if (podwojne && tryb == TrybWartosci::Dawne)
+        nasze = true;
+    else if (podwojne && tryb == TrybWartosci::Wlasne)
+        nasze = !v.empty() && !BialyZnak(v.front()) && !BialyZnak(v.back()) && !WCudzyslowach(v);
+    if (!nasze || v.find('\\') == std::string_view::npos) {
+        wynik.assign(v);
+        return;
+    }
+    wynik.clear();
+    wynik.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == '\\' && i + 1 < v.size()) {
+            const char n = v[i + 1];
+            if (n == '\\' || n == 'r' || n == 'n') {
+                wynik += n == '\\' ? '\\' : (n == 'r' ? '\r' : '\n');
+                ++i;
+                continue;
+            }
+            if (n == 'x' && tryb == TrybWartosci::Wlasne && i + 3 < v.size() && Szesnastkowa(v[i + 2]) >= 0 &&
+                Szesnastkowa(v[i + 3]) >= 0) {
+                wynik += static_cast<char>(Szesnastkowa(v[i + 2]) * 16 + Szesnastkowa(v[i + 3]));
+                i += 3;
+                continue;
+            }
+        }
+        wynik += v[i];
+    }
 }
 
 bool PoprawnyUtf8(std::string_view b)
@@ -240,20 +287,115 @@ std::string Cp1250NaUtf8(std::string_view b)
     return s;
 }
 
+bool RaczejCp1250(std::string_view b)
+{
+    // Windows-1250's Polish letters.
+    static constexpr unsigned char Polskie[] = {0xA5, 0xC6, 0xCA, 0xA3, 0xD1, 0xD3, 0x8C, 0x8F, 0xAF,
+                                                0xB9, 0xE6, 0xEA, 0xB3, 0xF1, 0xF3, 0x9C, 0x9F, 0xBF};
+    bool polska[256] = {};
+    for (unsigned char c : Polskie)
+        polska[c] = true;
+    std::size_t znakow = 0, liter = 0;
+    for (char ch : b) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
+            continue;
+        if (c >= 0xC0)
+            ++znakow; // a lead byte starts one UTF-8 character
+        if (polska[c])
+            ++liter;
+    }
+    return liter > znakow;
+}
+
+std::string Utf16NaUtf8(std::string_view b)
+{
+    std::string s;
+    s.reserve(b.size());
+    const std::size_t n = b.size() / 2;
+    auto jednostka = [&](std::size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(b[2 * i]) | (static_cast<unsigned char>(b[2 * i + 1]) << 8));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = jednostka(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && jednostka(i + 1) >= 0xDC00 && jednostka(i + 1) <= 0xDFFF) {
+            const char32_t k = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(jednostka(i + 1)) - 0xDC00);
+            s += static_cast<char>(0xF0 | (k >> 18));
+            s += static_cast<char>(0x80 | ((k >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((k >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (k & 0x3F));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            DopiszKodUtf8(s, 0xFFFD);
+        } else {
+            DopiszKodUtf8(s, u);
+        }
+    }
+    return s;
+}
+
 CzytnikIni::CzytnikIni(std::string bajty)
 {
     std::string_view v(bajty);
-    const bool bom = v.substr(0, 3) == "\xEF\xBB\xBF";
-    if (bom)
-        v.remove_prefix(3);
-    if (PoprawnyUtf8(v)) {
-        if (bom)
+    bool wybrane = true;
+    if (v.substr(0, 2) == "\xFF\xFE") {
+        tekst_ = Utf16NaUtf8(v.substr(2));
+    } else if (v.substr(0, 3) == "\xEF\xBB\xBF") {
+        if (PoprawnyUtf8(v.substr(3))) {
             bajty.erase(0, 3);
-        tekst_ = std::move(bajty);
-    } else {
+            tekst_ = std::move(bajty);
+        } else {
+            tekst_ = Cp1250NaUtf8(v.substr(3));
+        }
+    } else if (!PoprawnyUtf8(v)) {
         tekst_ = Cp1250NaUtf8(v);
+    } else {
+        tekst_ = std::move(bajty);
+        wybrane = false;
     }
     Parsuj();
+    std::string znacznik;
+    const bool wlasny = Wartosc(Sekcja("MAIN"), KluczWlasny, znacznik) && znacznik.starts_with(ZnacznikWlasny);
+    if (!wybrane && !wlasny) {
+        // Valid UTF-8 without our mark: ours from before the mark, or the
+        // Windows program's 8-bit text that happens to be valid UTF-8.
+        if (RaczejCp1250(tekst_)) {
+            tekst_ = Cp1250NaUtf8(tekst_);
+            sekcje_.clear();
+            wpisy_.clear();
+            tablicaSekcji_.clear();
+            tablicaWpisow_.clear();
+            wTablicyWpisow_ = 0;
+            Parsuj();
+        } else {
+            // That program wrote no UTF-8; plain ASCII could be either.
+            const bool poza = std::any_of(tekst_.begin(), tekst_.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            if (poza)
+                tryb_ = TrybWartosci::Dawne;
+        }
+    }
+    if (wlasny)
+        tryb_ = TrybWartosci::Wlasne;
+}
+
+CzytnikIni::CzytnikIni(std::string utf8, TrybWartosci tryb)
+    : tekst_(std::move(utf8)), tryb_(tryb)
+{
+    Parsuj();
+}
+
+bool CzytnikIni::MaTresc() const
+{
+    return std::any_of(tekst_.begin(), tekst_.end(), [](char c) { return !BialyZnak(c); });
+}
+
+std::vector<std::string_view> CzytnikIni::Sekcje() const
+{
+    std::vector<std::string_view> w;
+    w.reserve(sekcje_.size());
+    for (const auto& s : sekcje_)
+        w.push_back(Widok(s.nazwa));
+    return w;
 }
 
 void CzytnikIni::Parsuj()
@@ -373,7 +515,7 @@ bool CzytnikIni::Wartosc(int sekcja, std::string_view klucz, std::string& wynik)
     const std::int32_t x = ZnajdzWpis(sekcja, klucz);
     if (x < 0)
         return false;
-    OdczytajWartoscIni(Widok(wpisy_[x].wartosc), wynik);
+    OdczytajWartoscIni(Widok(wpisy_[x].wartosc), wynik, tryb_);
     return true;
 }
 
@@ -406,22 +548,34 @@ std::size_t CzytnikIni::IleKluczy(int sekcja) const
 
 void DopiszWartoscIni(std::string& cel, std::string_view v)
 {
-    auto bialy = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    bool cytuj = !v.empty() && (std::memchr(v.data(), '\n', v.size()) || std::memchr(v.data(), '\r', v.size()));
-    if (!cytuj && !v.empty())
-        cytuj = bialy(v.front()) || bialy(v.back()) ||
-                (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\''));
-    if (!cytuj) {
+    if (v.empty())
+        return;
+    const bool lamanie = std::memchr(v.data(), '\n', v.size()) || std::memchr(v.data(), '\r', v.size());
+    if (!lamanie) {
+        const bool cytuj = BialyZnak(v.front()) || BialyZnak(v.back()) || WCudzyslowach(v);
+        if (cytuj)
+            cel += '"';
         cel += v;
+        if (cytuj)
+            cel += '"';
         return;
     }
+    static constexpr char Cyfry[] = "0123456789ABCDEF";
     cel += '"';
-    for (char c : v) {
-        switch (c) {
-        case '\\': cel += "\\\\"; break;
-        case '\r': cel += "\\r"; break;
-        case '\n': cel += "\\n"; break;
-        default: cel += c;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const char c = v[i];
+        if (c == '\\') {
+            cel += "\\\\";
+        } else if (c == '\r') {
+            cel += "\\r";
+        } else if (c == '\n') {
+            cel += "\\n";
+        } else if ((i == 0 || i + 1 == v.size()) && (BialyZnak(c) || c == '"' || c == '\'')) {
+            cel += "\\x";
+            cel += Cyfry[static_cast<unsigned char>(c) >> 4];
+            cel += Cyfry[static_cast<unsigned char>(c) & 15];
+        } else {
+            cel += c;
         }
     }
     cel += '"';

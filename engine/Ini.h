@@ -8,14 +8,37 @@
 #include <string_view>
 #include <vector>
 
+// How a value in quotes is read. Windows: one pair of matching quotes
+// dropped, nothing else (the Windows program's files). Dawne: in double
+// quotes \\, \r and \n undone too (our files before they were marked).
+// Wlasne: our marked files, where only a value in double quotes that Windows
+// could not have needed quotes for holds escapes (see DopiszWartoscIni).
+enum class TrybWartosci : unsigned char { Windows, Dawne, Wlasne };
+
+// The key our writer puts in MAIN: "UTF-8;" and the reference date-time
+// (WzorcowaData) in the form the file's dates are written in. The Windows
+// program ignores a key it does not know, and drops it when it rewrites.
+inline constexpr std::string_view KluczWlasny = "Kalmiro";
+inline constexpr std::string_view ZnacznikWlasny = "UTF-8;";
+
 // A whole INI file parsed in memory. Section and key names match without
 // regard to ASCII case; the first section and the first key of a name win.
 class CzytnikIni {
 public:
     CzytnikIni() = default;
-    // Takes the file's bytes: UTF-8 when the whole file is valid UTF-8
-    // (a byte-order mark is skipped), Windows-1250 otherwise.
+    // Takes the file's bytes as the Windows functions would: UTF-16LE after
+    // its byte-order mark; UTF-8 after a UTF-8 byte-order mark or when the
+    // file is marked as ours; otherwise UTF-8 only when that is the likelier
+    // reading of the bytes, Windows-1250 else.
     explicit CzytnikIni(std::string bajty);
+    // Text already in UTF-8 (a part of a file), its values read as tryb says.
+    CzytnikIni(std::string utf8, TrybWartosci tryb);
+
+    TrybWartosci Tryb() const { return tryb_; }
+    // Whether anything but blanks and line ends was in the file.
+    bool MaTresc() const;
+    // Section names in file order (the first of each name only).
+    std::vector<std::string_view> Sekcje() const;
 
     // The section's number, or -1 when the file has no such section.
     int Sekcja(std::string_view nazwa) const;
@@ -50,6 +73,7 @@ private:
     void DoTablicy(std::int32_t wpis);
 
     std::string tekst_;
+    TrybWartosci tryb_ = TrybWartosci::Windows;
     std::vector<SekcjaIni> sekcje_;
     std::vector<Wpis> wpisy_;
     // Open addressing; -1 marks a free slot.
@@ -68,8 +92,8 @@ struct LiniaIni {
 // linia: one line without its line end (LF, CR LF or a lone CR).
 LiniaIni RozbierzLinieIni(std::string_view linia);
 // A value as CzytnikIni::Wartosc hands it out: one pair of matching quotes
-// dropped, our escapes undone.
-void OdczytajWartoscIni(std::string_view surowa, std::string& wynik);
+// dropped, our escapes undone where tryb has them.
+void OdczytajWartoscIni(std::string_view surowa, std::string& wynik, TrybWartosci tryb);
 // ASCII letters without regard to case, as section and key names match.
 bool RowneBezWielkosci(std::string_view a, std::string_view b);
 
@@ -85,10 +109,20 @@ private:
     std::string tekst_;
 };
 
-// The value as one INI line holds it: as is when the Windows rules read it
-// back unchanged, otherwise in double quotes with \\, \r and \n escapes.
+// The value as one INI line holds it, read back unchanged by the Windows
+// functions whenever they can hold it: as is; in double quotes when it has
+// blanks at an end or is itself in matching quotes. Only a value with a line
+// break gets our escapes (\\, \r, \n, and \xHH for a blank or quote at an
+// end), in double quotes; what is inside then never starts or ends with a
+// blank or stands in quotes, which tells it from the quoted plain value.
 void DopiszWartoscIni(std::string& cel, std::string_view wartosc);
 
 // Windows-1250 bytes to UTF-8.
 std::string Cp1250NaUtf8(std::string_view bajty);
+// UTF-16LE (no byte-order mark) to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16NaUtf8(std::string_view bajty);
 bool PoprawnyUtf8(std::string_view bajty);
+// Valid UTF-8 that is likelier Windows-1250 text: it reads as more Polish
+// letters in Windows-1250 than it has characters in UTF-8 ("DÓŁ" in
+// Windows-1250 is valid UTF-8, one Cyrillic letter).
+bool RaczejCp1250(std::string_view bajty);

@@ -122,6 +122,41 @@ std::int32_t LiczbaLub(const std::string& s, std::int32_t domyslna)
     return NaLiczbe(s, v) ? v : domyslna;
 }
 
+// A decimal number with an optional fraction (after "." or ",") and
+// exponent: whether it is one, and whether it is not 0. Only that is asked
+// of it, so nothing is converted and no locale comes into it.
+bool NaLiczbeDziesietna(std::string_view t, bool& niezero)
+{
+    std::size_t p = 0;
+    if (p < t.size() && (t[p] == '-' || t[p] == '+'))
+        ++p;
+    int cyfr = 0;
+    niezero = false;
+    auto cyfry = [&] {
+        while (p < t.size() && t[p] >= '0' && t[p] <= '9') {
+            niezero = niezero || t[p] != '0';
+            ++cyfr;
+            ++p;
+        }
+    };
+    cyfry();
+    if (p < t.size() && (t[p] == '.' || t[p] == ','))
+        ++p, cyfry();
+    if (cyfr == 0)
+        return false;
+    if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
+        ++p;
+        if (p < t.size() && (t[p] == '-' || t[p] == '+'))
+            ++p;
+        const std::size_t od = p;
+        while (p < t.size() && t[p] >= '0' && t[p] <= '9')
+            ++p;
+        if (p == od)
+            return false;
+    }
+    return p == t.size();
+}
+
 bool NaBoolean(const std::string& s)
 {
     std::int32_t v;
@@ -132,6 +167,8 @@ bool NaBoolean(const std::string& s)
         t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
         t.remove_suffix(1);
+    if (bool niezero; NaLiczbeDziesietna(t, niezero))
+        return niezero;
     if (RowneBezWielkosci(t, "true"))
         return true;
     if (RowneBezWielkosci(t, "false"))
@@ -284,19 +321,29 @@ void ZapiszDane()
 
     PisarzIni w;
     w.Zarezerwuj(rozmiar);
+    // A long list makes a large text: its memory taken up in one step, not
+    // a fault a page.
+    if (ZajmijPamiec && rozmiar >= (std::size_t(1) << 20))
+        ZajmijPamiec(w.Tekst().data(), w.Tekst().capacity());
     w.Sekcja("MAIN");
     w.Wpis("Wersja", WersjaPliku);
     w.Wpis("Ilosc", std::to_string(static_cast<long long>(ile) - 1));
     w.Wpis("Beep", Beep);
     w.Wpis("Czysc", Czysc ? "1" : "0");
     w.Wpis("Aktualizacja", Aktualizacja ? "1" : "0");
+    // Our mark: the file is UTF-8 with our escapes, and its dates are in the
+    // form this reference date shows, whatever the settings of the next start.
+    w.Wpis(KluczWlasny, std::string(ZnacznikWlasny) + FormatujDomyslnie(WzorcowaData()));
 
     char nazwa[48];
+    std::string czas;
     for (std::size_t k = 0, i = 0; k < ile; ++k) {
         const Zadanie& z = k == miejsceEdycji ? *ZadanieWEdycji : Zadania[i++];
         w.Sekcja(Nazwa(nazwa, "Zadanie", static_cast<long long>(k)));
         w.Wpis("Temat", z.Temat);
-        w.Wpis("Czas", FormatujDomyslnie(z.Czas));
+        czas.clear();
+        DopiszDomyslnie(czas, z.Czas);
+        w.Wpis("Czas", czas);
         w.Wpis("Tresc", z.Tresc);
         w.Wpis("Okresowosc", z.Okresowosc);
         w.Wpis("Pokazane", z.Pokazane ? "-1" : "0");
@@ -343,87 +390,57 @@ std::int32_t UstawieniaGlowne(const CzytnikIni& ini)
     return IloscZadan(ini);
 }
 
-// The tasks read, in list order, become the list.
-void NaListe(std::vector<Zadanie>&& wczytane)
+// The forms the file's dates are read in: those our mark records, else the
+// settings'. pewna: the file says its own form.
+FormatyRegionalne FormatyPliku(const CzytnikIni& ini, bool& pewna)
 {
-    for (auto& z : wczytane)
-        if (!RegulaPoprawna(z.Okresowosc))
-            z.Okresowosc.clear();
-    Zadania = std::move(wczytane);
+    FormatyRegionalne f = Formaty;
+    std::string znacznik;
+    pewna = ini.Tryb() == TrybWartosci::Wlasne && ini.Wartosc(ini.Sekcja("MAIN"), KluczWlasny, znacznik) &&
+            FormatyZWzoru(std::string_view(znacznik).substr(ZnacznikWlasny.size()), f);
+    return f;
 }
 
-// A task that fails to read: the file is kept aside and the failure goes on.
-[[noreturn]] void NieczytelneZadanie(const BladProgramu& e, const std::string& plik)
+// The message a failed conversion gives, word for word.
+template <class F>
+std::string Komunikat(F f)
 {
-    std::string komunikat = e.what();
-    const std::string kopia = ZachowajKopie(plik);
-    if (!kopia.empty())
-        komunikat += "\n\nNieodczytany plik zachowano jako: " + kopia;
-    throw BladProgramu(komunikat);
+    try {
+        f();
+    } catch (const BladProgramu& e) {
+        return e.what();
+    }
+    return std::string();
 }
 
-void WczytajNotatki(const CzytnikIni& ini)
+const std::string& BrakCzasu()
 {
-    const int sn = ini.Sekcja("Notatki");
-    std::string wartosc;
-    std::int32_t m = -1;
-    if (ini.Wartosc(sn, "Ilosc", wartosc))
-        m = std::max(LiczbaLub(wartosc, -1), -1);
-    if (m > static_cast<std::int32_t>(ini.IleKluczy(sn)))
-        m = OstatniaNotatka(ini, sn);
-    std::vector<std::string> notatki(static_cast<std::size_t>(m + 1));
-    char nazwa[48];
-    for (std::int32_t i = 0; i <= m; ++i)
-        if (!ini.Wartosc(sn, Nazwa(nazwa, "Notatka", i), notatki[static_cast<std::size_t>(i)]))
-            notatki[static_cast<std::size_t>(i)] = "STOP";
-    Notatki = std::move(notatki);
+    static const std::string k = Komunikat([] { ParsujDateCzas(std::string()); });
+    return k;
 }
 
-// The file as our own writer lays it out, UTF-8 with MAIN before the tasks,
-// read in one pass: no copy of the whole text and no index of every key.
-// A long list is read while the program starts, and those two were most of
-// the memory it touched. A file laid out otherwise goes to CzytnikIni.
-class OdczytJednymPrzebiegiem {
-public:
-    enum Wynik { Gotowe, Inaczej, BladOdczytu };
-    // dosc, when given, is asked between blocks whether to give up (Inaczej).
-    Wynik Czytaj(const std::string& plik, const std::atomic<bool>* dosc = nullptr);
+const std::string& BrakFlagi()
+{
+    static const std::string k = Komunikat([] { NaBoolean(std::string()); });
+    return k;
+}
 
-    // MAIN's and Notatki's lines, for CzytnikIni; the tasks by number.
-    std::string main, notatki;
-    bool jestMain = false, jestNotatki = false;
-    std::int32_t n = -1;
+// The tasks read whole, in file order, and what was left out: the message
+// of the first (lowest) task that failed and how many did.
+struct OdczytZadan {
     std::vector<Zadanie> zadania;
-    // Task i as the file has it, once the pass is over: the keys that were
-    // missing take their empty value, a failure to read is thrown.
-    void Dokoncz(std::int32_t i);
+    std::string pierwszyBlad;
+    long long pominiete = 0;
+    // A date that reads in another usual form in a file that does not say
+    // its own: written under other settings, so no task of it is safe to save.
+    bool innaForma = false;
 
-private:
-    enum Klucz : unsigned char { KTemat = 1, KCzas = 2, KTresc = 4, KOkresowosc = 8, KPokazane = 16 };
-    // A task's state is a byte: the keys found, and whether its section was.
-    static constexpr unsigned char Jest = 0x80;
-    // Failures to read a time or a flag, thrown in the order the keys are
-    // read once the pass is over; rare, so kept aside by task.
-    struct Bledy {
-        std::exception_ptr czasu, flagi;
-    };
-    enum Gdzie { Nigdzie, WMain, WNotatkach, WZadaniu };
-
-    bool Linia(std::string_view linia);
-    bool KoniecSekcji();
-    void WpisZadania(const LiniaIni& l);
-    void Miejsce(std::size_t ile);
-
-    std::vector<unsigned char> stan_;
-    std::map<std::int32_t, Bledy> bledy_;
-    // How much of the task list's memory has been taken up ahead, and where.
-    const void* obszar_ = nullptr;
-    std::size_t zajete_ = 0;
-    Gdzie gdzie_ = Nigdzie;
-    std::int32_t biezace_ = -1;
-    bool poMain_ = false;
-    std::size_t rozmiar_ = 0;
-    std::string bufor_;
+    void Pomin(long long ile, const std::string& blad)
+    {
+        if (pominiete == 0)
+            pierwszyBlad = blad;
+        pominiete += ile;
+    }
 };
 
 // "Zadanie" + K as the writer names it, any case: K, or -1.
@@ -440,6 +457,124 @@ std::int32_t NumerZadania(std::string_view nazwa)
         return -1;
     return k;
 }
+
+// The tasks read, in list order, become the list.
+void NaListe(std::vector<Zadanie>&& wczytane)
+{
+    for (auto& z : wczytane)
+        if (!RegulaPoprawna(z.Okresowosc))
+            z.Okresowosc.clear();
+    Zadania = std::move(wczytane);
+}
+
+// A file that did not read whole is kept beside itself and the user told
+// once. wstrzymaj: nothing may be written over it (as when no copy could
+// be made); otherwise saves go on with what was read.
+[[noreturn]] void ZglosNieodczytane(const std::string& plik, std::string komunikat, bool wstrzymaj)
+{
+    const std::string kopia = ZachowajKopie(plik);
+    if (kopia.empty())
+        wstrzymaj = true;
+    else
+        komunikat += "\n\nNieodczytany plik zachowano jako: " + kopia;
+    if (wstrzymaj) {
+        ZapisWstrzymany = true;
+        komunikat += "\n\nZmiany nie zostaną zapisane, aby nie nadpisać tego pliku.";
+    }
+    throw BladProgramu(komunikat);
+}
+
+// The notes, as many as the file holds: the count stops at the last note
+// present, and a missing note becomes "STOP" only while the file could have
+// held that many notes (ten bytes a line); past that only those present are
+// read, in their order.
+void WczytajNotatki(const CzytnikIni& ini, std::size_t rozmiarPliku)
+{
+    const int sn = ini.Sekcja("Notatki");
+    std::string wartosc;
+    std::int32_t m = -1;
+    if (ini.Wartosc(sn, "Ilosc", wartosc))
+        m = std::max(LiczbaLub(wartosc, -1), -1);
+    std::vector<std::string> notatki;
+    char nazwa[48];
+    if (m >= static_cast<std::int32_t>(ini.IleKluczy(sn)))
+        m = std::min(m, OstatniaNotatka(ini, sn));
+    if (static_cast<std::size_t>(m) + 1 > rozmiarPliku / 10 + 1) {
+        std::vector<std::int32_t> numery;
+        for (std::string_view klucz : ini.Klucze(sn)) {
+            if (klucz.size() <= 7 || !RowneBezWielkosci(klucz.substr(0, 7), "Notatka"))
+                continue;
+            const std::string_view liczba = klucz.substr(7);
+            std::int32_t k = -1;
+            const auto r = std::from_chars(liczba.data(), liczba.data() + liczba.size(), k);
+            if ((liczba.size() == 1 || liczba[0] != '0') && r.ec == std::errc() &&
+                r.ptr == liczba.data() + liczba.size() && k >= 0 && k <= m)
+                numery.push_back(k);
+        }
+        std::sort(numery.begin(), numery.end());
+        numery.erase(std::unique(numery.begin(), numery.end()), numery.end());
+        notatki.resize(numery.size());
+        for (std::size_t i = 0; i < numery.size(); ++i)
+            ini.Wartosc(sn, Nazwa(nazwa, "Notatka", numery[i]), notatki[i]);
+    } else {
+        notatki.resize(static_cast<std::size_t>(m + 1));
+        for (std::int32_t i = 0; i <= m; ++i)
+            if (!ini.Wartosc(sn, Nazwa(nazwa, "Notatka", i), notatki[static_cast<std::size_t>(i)]))
+                notatki[static_cast<std::size_t>(i)] = "STOP";
+    }
+    Notatki = std::move(notatki);
+}
+
+// The file as our own writer lays it out, UTF-8 with MAIN and our mark
+// before the tasks, read in one pass: no copy of the whole text and no index
+// of every key. A long list is read while the program starts, and those two
+// were most of the memory it touched. Any other file goes to CzytnikIni.
+class OdczytJednymPrzebiegiem {
+public:
+    enum Wynik { Gotowe, Inaczej, BladOdczytu };
+    // dosc, when given, is asked between blocks whether to give up (Inaczej).
+    Wynik Czytaj(const std::string& plik, const std::atomic<bool>* dosc = nullptr);
+
+    // MAIN's and Notatki's lines, for CzytnikIni; the tasks by number.
+    std::string main, notatki;
+    bool jestMain = false, jestNotatki = false;
+    std::int32_t n = -1;
+    std::vector<Zadanie> zadania;
+    // Once the pass is over: the tasks up to n that read whole go to o, in
+    // order, and the others are counted there as left out.
+    void Zakoncz(OdczytZadan& o);
+    std::size_t Rozmiar() const { return rozmiar_; }
+
+private:
+    enum Klucz : unsigned char { KTemat = 1, KCzas = 2, KTresc = 4, KOkresowosc = 8, KPokazane = 16 };
+    // A task's state is a byte: the keys found, and whether its section was.
+    static constexpr unsigned char Jest = 0x80;
+    // Failures to read a time or a flag, reported in the order the keys are
+    // read once the pass is over; rare, so kept aside by task.
+    struct Bledy {
+        std::string czasu, flagi;
+    };
+    enum Gdzie { Nigdzie, WMain, WNotatkach, WZadaniu };
+
+    bool Linia(std::string_view linia);
+    bool KoniecSekcji();
+    void WpisZadania(const LiniaIni& l);
+    void Miejsce(std::size_t ile);
+
+    std::vector<unsigned char> stan_;
+    std::map<std::int32_t, Bledy> bledy_;
+    // The forms our mark gives the file's dates.
+    FormatyRegionalne formaty_;
+    bool wlasny_ = false;
+    // How much of the task list's memory has been taken up ahead, and where.
+    const void* obszar_ = nullptr;
+    std::size_t zajete_ = 0;
+    Gdzie gdzie_ = Nigdzie;
+    std::int32_t biezace_ = -1;
+    bool poMain_ = false;
+    std::size_t rozmiar_ = 0;
+    std::string bufor_;
+};
 
 OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string& plik, const std::atomic<bool>* dosc)
 {
@@ -515,14 +650,19 @@ OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string
         if (koniec)
             break;
     }
-    return KoniecSekcji() ? Gotowe : Inaczej;
+    return KoniecSekcji() && wlasny_ ? Gotowe : Inaczej;
 }
 
 bool OdczytJednymPrzebiegiem::KoniecSekcji()
 {
     if (gdzie_ == WMain && !poMain_) {
         poMain_ = true;
-        n = IloscZadan(CzytnikIni("[MAIN]\n" + main));
+        const CzytnikIni ini("[MAIN]\n" + main);
+        // Only our own files, whose dates say their form.
+        formaty_ = FormatyPliku(ini, wlasny_);
+        if (!wlasny_)
+            return false;
+        n = IloscZadan(ini);
         // A count beyond any file we write: CzytnikIni keeps its own limits.
         if (n >= (std::int32_t(1) << 20))
             return false;
@@ -607,26 +747,27 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
             return;
         s |= bit;
         // A value that fails to read is kept to be thrown once the pass is over.
-        auto przetworz = [&](auto& pole, auto parsuj, std::exception_ptr Bledy::*blad) {
-            OdczytajWartoscIni(l.wartosc, bufor_);
+        constexpr TrybWartosci Tryb = TrybWartosci::Wlasne;
+        auto przetworz = [&](auto& pole, auto parsuj, std::string Bledy::*blad) {
+            OdczytajWartoscIni(l.wartosc, bufor_, Tryb);
             try {
                 pole = parsuj(bufor_);
-            } catch (const BladProgramu&) {
-                bledy_[biezace_].*blad = std::current_exception();
+            } catch (const BladProgramu& e) {
+                bledy_[biezace_].*blad = e.what();
             }
         };
         switch (bit) {
         case KTemat:
-            OdczytajWartoscIni(l.wartosc, z.Temat);
+            OdczytajWartoscIni(l.wartosc, z.Temat, Tryb);
             break;
         case KCzas:
-            przetworz(z.Czas, [](const std::string& w) { return ParsujDateCzas(w); }, &Bledy::czasu);
+            przetworz(z.Czas, [this](const std::string& w) { return ParsujDateCzas(w, formaty_); }, &Bledy::czasu);
             break;
         case KTresc:
-            OdczytajWartoscIni(l.wartosc, z.Tresc);
+            OdczytajWartoscIni(l.wartosc, z.Tresc, Tryb);
             break;
         case KOkresowosc:
-            OdczytajWartoscIni(l.wartosc, z.Okresowosc);
+            OdczytajWartoscIni(l.wartosc, z.Okresowosc, Tryb);
             break;
         case KPokazane:
             przetworz(z.Pokazane, [](const std::string& w) { return NaBoolean(w); }, &Bledy::flagi);
@@ -636,27 +777,33 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
     }
 }
 
-void OdczytJednymPrzebiegiem::Dokoncz(std::int32_t i)
+void OdczytJednymPrzebiegiem::Zakoncz(OdczytZadan& o)
 {
-    if (static_cast<std::size_t>(i) >= zadania.size()) {
-        // Past the last section found the tasks are missing: they fail to
-        // read before any room is made for them.
-        ParsujDateCzas(std::string());
-        NaBoolean(std::string());
-        zadania.resize(static_cast<std::size_t>(i) + 1);
-        stan_.resize(static_cast<std::size_t>(i) + 1);
+    const std::size_t ile = std::min(static_cast<std::size_t>(n + 1), zadania.size());
+    std::size_t dobre = 0;
+    for (std::size_t i = 0; i < ile; ++i) {
+        const unsigned char s = stan_[i];
+        const auto b = bledy_.find(static_cast<std::int32_t>(i));
+        const Bledy* bl = b != bledy_.end() ? &b->second : nullptr;
+        if (!(s & Jest) || !(s & KCzas))
+            o.Pomin(1, BrakCzasu());
+        else if (bl && !bl->czasu.empty())
+            o.Pomin(1, bl->czasu);
+        else if (!(s & KPokazane))
+            o.Pomin(1, BrakFlagi());
+        else if (bl && !bl->flagi.empty())
+            o.Pomin(1, bl->flagi);
+        else {
+            if (dobre != i)
+                zadania[dobre] = std::move(zadania[i]);
+            ++dobre;
+        }
     }
-    const unsigned char s = stan_[static_cast<std::size_t>(i)];
-    Zadanie& z = zadania[static_cast<std::size_t>(i)];
-    const auto b = bledy_.find(i);
-    if (!(s & KCzas))
-        z.Czas = ParsujDateCzas(std::string());
-    else if (b != bledy_.end() && b->second.czasu)
-        std::rethrow_exception(b->second.czasu);
-    if (!(s & KPokazane))
-        z.Pokazane = NaBoolean(std::string());
-    else if (b != bledy_.end() && b->second.flagi)
-        std::rethrow_exception(b->second.flagi);
+    zadania.erase(zadania.begin() + static_cast<std::ptrdiff_t>(dobre), zadania.end());
+    // Past the last section found the tasks are missing.
+    if (static_cast<long long>(n) + 1 > static_cast<long long>(ile))
+        o.Pomin(static_cast<long long>(n) + 1 - static_cast<long long>(ile), BrakCzasu());
+    o.zadania = std::move(zadania);
 }
 
 void OdczytJednymPrzebiegiem::Miejsce(std::size_t ile)
@@ -701,8 +848,72 @@ std::string PlikDoOdczytu()
     return PlikDanych;
 }
 
+// The tasks up to n through CzytnikIni, from the sections the file holds:
+// a count far beyond them costs nothing.
+OdczytZadan CzytajZadania(const CzytnikIni& ini, std::int32_t n)
+{
+    bool pewna = false;
+    const FormatyRegionalne f = FormatyPliku(ini, pewna);
+    std::vector<std::pair<std::int32_t, int>> numery;
+    {
+        const auto nazwy = ini.Sekcje();
+        for (std::size_t s = 0; s < nazwy.size(); ++s)
+            if (const std::int32_t k = NumerZadania(nazwy[s]); k >= 0 && k <= n)
+                numery.emplace_back(k, static_cast<int>(s));
+    }
+    if (!std::is_sorted(numery.begin(), numery.end()))
+        std::sort(numery.begin(), numery.end());
+
+    OdczytZadan o;
+    o.zadania.reserve(numery.size());
+    long long dalej = 0;
+    std::string wartosc;
+    for (const auto& [k, s] : numery) {
+        if (k > dalej)
+            o.Pomin(k - dalej, BrakCzasu());
+        dalej = static_cast<long long>(k) + 1;
+        Zadanie z;
+        ini.Wartosc(s, "Temat", z.Temat);
+        wartosc.clear();
+        ini.Wartosc(s, "Czas", wartosc);
+        try {
+            z.Czas = ParsujDateCzas(wartosc, f);
+        } catch (const BladProgramu& e) {
+            o.Pomin(1, e.what());
+            o.innaForma = o.innaForma || (!pewna && DataWInnejFormie(wartosc, f));
+            continue;
+        }
+        ini.Wartosc(s, "Tresc", z.Tresc);
+        ini.Wartosc(s, "Okresowosc", z.Okresowosc);
+        wartosc.clear();
+        ini.Wartosc(s, "Pokazane", wartosc);
+        try {
+            z.Pokazane = NaBoolean(wartosc);
+        } catch (const BladProgramu& e) {
+            o.Pomin(1, e.what());
+            continue;
+        }
+        o.zadania.push_back(std::move(z));
+    }
+    if (n >= dalej)
+        o.Pomin(n - dalej + 1, BrakCzasu());
+    return o;
+}
+
+// A file with content but not one section of ours is not a data file read
+// as empty: the next save would replace it with nothing.
+bool BezSekcji(const CzytnikIni& ini)
+{
+    if (!ini.MaTresc())
+        return false;
+    for (std::string_view nazwa : ini.Sekcje())
+        if (RowneBezWielkosci(nazwa, "MAIN") || RowneBezWielkosci(nazwa, "Notatki") || NumerZadania(nazwa) >= 0)
+            return false;
+    return true;
+}
+
 // gotowy: a pass over the file already made to the end, or null.
-void Wczytaj(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
+void CzytajPlikDanych(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
 {
     PlikDanych = plik;
     Zadania.clear();
@@ -716,6 +927,15 @@ void Wczytaj(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
         ZapisWstrzymany = true;
         return BladProgramu("Unable to read " + plik + "\n\nZmiany nie zostaną zapisane, aby nie nadpisać tego pliku.");
     };
+    // Whatever of the tasks did not read is told once, after the notes.
+    auto zglos = [&plik](const OdczytZadan& o) {
+        if (o.pominiete == 0)
+            return;
+        std::string komunikat = o.pierwszyBlad + "\n\nNie wczytano zadań: " + std::to_string(o.pominiete) + ".";
+        if (o.innaForma)
+            komunikat += "\n\nDaty w pliku zapisano w innym formacie niż obecne ustawienia regionalne.";
+        ZglosNieodczytane(plik, komunikat, o.innaForma);
+    };
 
     if (gotowy || (jest && JednymPrzebiegiem)) {
         OdczytJednymPrzebiegiem tutaj;
@@ -724,70 +944,51 @@ void Wczytaj(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
         if (wynik == OdczytJednymPrzebiegiem::BladOdczytu)
             throw nieczytelny();
         if (wynik == OdczytJednymPrzebiegiem::Gotowe) {
-            const std::int32_t n = UstawieniaGlowne(o.jestMain ? CzytnikIni("[MAIN]\n" + o.main) : CzytnikIni());
-            // From the last task down; only whole tasks are kept.
-            std::int32_t i = n;
-            try {
-                for (; i >= 0; --i)
-                    o.Dokoncz(i);
-            } catch (const BladProgramu& e) {
-                o.zadania.erase(o.zadania.begin(),
-                                o.zadania.begin() + std::min<std::ptrdiff_t>(i + 1, std::ssize(o.zadania)));
-                NaListe(std::move(o.zadania));
-                NieczytelneZadanie(e, plik);
-            }
-            NaListe(std::move(o.zadania));
-            WczytajNotatki(o.jestNotatki ? CzytnikIni("[Notatki]\n" + o.notatki) : CzytnikIni());
+            UstawieniaGlowne(CzytnikIni("[MAIN]\n" + o.main));
+            OdczytZadan z;
+            o.Zakoncz(z);
+            NaListe(std::move(z.zadania));
+            WczytajNotatki(o.jestNotatki ? CzytnikIni("[Notatki]\n" + o.notatki, TrybWartosci::Wlasne) : CzytnikIni(),
+                           o.Rozmiar());
+            zglos(z);
             return;
         }
     }
 
     CzytnikIni ini;
+    std::size_t rozmiar = 0;
     if (jest) {
         std::string bajty;
         if (!CzytajPlik(plik, bajty))
             throw nieczytelny();
+        rozmiar = bajty.size();
         ini = CzytnikIni(std::move(bajty));
     }
+    if (BezSekcji(ini))
+        ZglosNieodczytane(plik, "Unable to read " + plik + "\n\nNie ma w nim żadnej sekcji danych.", true);
 
     const std::int32_t n = UstawieniaGlowne(ini);
+    OdczytZadan z = CzytajZadania(ini, n);
+    NaListe(std::move(z.zadania));
+    WczytajNotatki(ini, rozmiar);
+    zglos(z);
+}
 
-    // Read from the last task down; only whole tasks are kept.
-    std::vector<Zadanie> wczytane;
-    wczytane.reserve(static_cast<std::size_t>(std::min<long long>(static_cast<long long>(n) + 1, 1 << 16)));
-    auto doListy = [&] {
-        std::reverse(wczytane.begin(), wczytane.end());
-        NaListe(std::move(wczytane));
-    };
-
-    bool niepelne = false;
+// Any failure not foreseen (out of memory, say) ends the load as one that
+// could not read the file: it is kept, and nothing is written over it.
+void Wczytaj(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
+{
+    std::string powod;
     try {
-        char nazwa[48];
-        std::string wartosc;
-        for (std::int32_t i = n; i >= 0; --i) {
-            const int s = ini.Sekcja(Nazwa(nazwa, "Zadanie", i));
-            // Made in place; a task that fails to read is taken out again.
-            Zadanie& z = wczytane.emplace_back();
-            niepelne = true;
-            ini.Wartosc(s, "Temat", z.Temat);
-            wartosc.clear();
-            ini.Wartosc(s, "Czas", wartosc);
-            z.Czas = ParsujDateCzas(wartosc);
-            ini.Wartosc(s, "Tresc", z.Tresc);
-            ini.Wartosc(s, "Okresowosc", z.Okresowosc);
-            wartosc.clear();
-            ini.Wartosc(s, "Pokazane", wartosc);
-            z.Pokazane = NaBoolean(wartosc);
-            niepelne = false;
-        }
-    } catch (const BladProgramu& e) {
-        if (niepelne)
-            wczytane.pop_back();
-        doListy();
-        NieczytelneZadanie(e, plik);
+        CzytajPlikDanych(plik, gotowy);
+        return;
+    } catch (const BladProgramu&) {
+        throw;
+    } catch (const std::exception& e) {
+        powod = e.what();
+    } catch (...) {
     }
-    doListy();
-    WczytajNotatki(ini);
+    ZglosNieodczytane(plik, "Unable to read " + plik + (powod.empty() ? std::string() : " (" + powod + ")"), true);
 }
 
 } // namespace

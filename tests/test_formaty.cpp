@@ -72,6 +72,12 @@ private slots:
     void bledy();
     void dwucyfrowyRok_data();
     void dwucyfrowyRok();
+    void wzorzec_data();
+    void wzorzec();
+    void wzorzecZly_data();
+    void wzorzecZly();
+    void innaForma_data();
+    void innaForma();
 };
 
 void TestFormaty::dostosuj_data()
@@ -248,11 +254,7 @@ void TestFormaty::parsuj_data()
     QTest::newRow("en_US, year first") << "en_US" << "2009-03-30" << Data(2009, 3, 30);
     QTest::newRow("fi_FI") << "fi_FI" << "30.3.2009 8.15.00" << Data(2009, 3, 30, 8, 15);
     QTest::newRow("leap day") << "" << "29-02-2000 23:59:59" << Data(2000, 2, 29, 23, 59, 59);
-    // The locale changed between writing and reading: same order, other separator.
-    QTest::newRow("C file under pl_PL") << "pl_PL" << "30-03-2009 08:15:00" << Data(2009, 3, 30, 8, 15);
-    QTest::newRow("pl_PL file under C") << "" << "30.03.2009 08:15:00" << Data(2009, 3, 30, 8, 15);
-    QTest::newRow("other separator") << "" << "30/03/2009" << Data(2009, 3, 30);
-    QTest::newRow("C file under fi_FI") << "fi_FI" << "30-03-2009 08:15:00" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("fi_FI, time with colons") << "fi_FI" << "30.3.2009 8:15:00" << Data(2009, 3, 30, 8, 15);
 }
 
 void TestFormaty::parsuj()
@@ -293,6 +295,13 @@ void TestFormaty::bledy_data()
     QTest::newRow("year first, trailing separator") << "" << "2009-03-30-";
     QTest::newRow("four milliseconds digits") << "" << "30-03-2009 08:15:00.6000";
     QTest::newRow("sign") << "" << "-30-03-2009";
+    // Written under other settings: no order is guessed from the separator.
+    QTest::newRow("C file under pl_PL") << "pl_PL" << "30-03-2009 08:15:00";
+    QTest::newRow("pl_PL file under C") << "" << "30.03.2009 08:15:00";
+    QTest::newRow("other separator") << "" << "30/03/2009";
+    QTest::newRow("C file under fi_FI") << "fi_FI" << "30-03-2009 08:15:00";
+    QTest::newRow("pl_PL file under en_US") << "en_US" << "5.03.2030";
+    QTest::newRow("C file under en_US") << "en_US" << "05-03-2030 10:00:00";
 }
 
 void TestFormaty::bledy()
@@ -331,6 +340,79 @@ void TestFormaty::dwucyfrowyRok()
     UstawTeraz(Data(biezacyRok, 6, 15, 12, 0, 0));
     const auto v = ParsujDateCzas(tekst.toStdString(), Ustawienia("de_DE"));
     QCOMPARE(Opis(v), Opis(Data(rok, 3, 30)));
+}
+
+void TestFormaty::wzorzec_data()
+{
+    QTest::addColumn<QString>("zapis");
+    QTest::addColumn<QString>("odczyt");
+    const char* const Wszystkie[] = {"", "C", "pl_PL", "en_US", "de_DE", "fi_FI", "ISO"};
+    for (const char* z : Wszystkie)
+        for (const char* o : Wszystkie)
+            QTest::addRow("%s under %s", z[0] ? z : "fixed", o[0] ? o : "fixed") << QString(z) << QString(o);
+}
+
+// The reference date written under some settings gives their form back, so
+// a file read under any other settings reads every date as it was meant.
+void TestFormaty::wzorzec()
+{
+    QFETCH(QString, zapis);
+    QFETCH(QString, odczyt);
+    const FormatyRegionalne z = Ustawienia(zapis);
+    FormatyRegionalne f = Ustawienia(odczyt);
+    QVERIFY(FormatyZWzoru(FormatujDomyslnie(WzorcowaData(), z), f));
+    QCOMPARE(int(f.kolejnosc), int(z.kolejnosc));
+    QCOMPARE(Q(f.separatorDaty), Q(z.separatorDaty));
+    QCOMPARE(Q(f.separatorCzasu), Q(z.separatorCzasu));
+    for (TDateTime v : {Data(2030, 3, 5, 10), Data(2030, 12, 1), Data(1, 1, 2, 0, 0, 1), Data(9999, 12, 31, 23, 59, 59)})
+        QCOMPARE(Opis(ParsujDateCzas(FormatujDomyslnie(v, z), f)), Opis(v));
+}
+
+void TestFormaty::wzorzecZly_data()
+{
+    QTest::addColumn<QString>("tekst");
+    QTest::newRow("empty") << "";
+    QTest::newRow("another date") << "30-12-2009 23:58:59";
+    QTest::newRow("no time") << "31-12-2009";
+    QTest::newRow("another time") << "31-12-2009 23:58:58";
+    QTest::newRow("two separators") << "31-12.2009 23:58:59";
+    QTest::newRow("day, year, month") << "31-2009-12 23:58:59";
+    QTest::newRow("two-digit year") << "31-12-09 23:58:59";
+    QTest::newRow("trailing text") << "31-12-2009 23:58:59 PM";
+    QTest::newRow("no separator") << "31122009 23:58:59";
+}
+
+void TestFormaty::wzorzecZly()
+{
+    QFETCH(QString, tekst);
+    FormatyRegionalne f = Ustawienia("en_US");
+    QVERIFY(!FormatyZWzoru(tekst.toStdString(), f));
+    QCOMPARE(int(f.kolejnosc), int(FormatyRegionalne::Kolejnosc::MDR));
+    QCOMPARE(Q(f.separatorDaty), QString("/"));
+}
+
+void TestFormaty::innaForma_data()
+{
+    QTest::addColumn<QString>("ustawienia");
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<bool>("inna");
+    QTest::newRow("pl_PL file under en_US") << "en_US" << "5.03.2030" << true;
+    QTest::newRow("C file under en_US") << "en_US" << "05-03-2030 10:00:00" << true;
+    QTest::newRow("day above 12, same separator") << "en_US" << "13/05/2030" << true;
+    QTest::newRow("C file under pl_PL") << "pl_PL" << "30-03-2009" << true;
+    QTest::newRow("31 February") << "" << "31-02-2009" << false;
+    QTest::newRow("31 February, other separator") << "" << "31.02.2009" << false;
+    QTest::newRow("garbage") << "" << "zle" << false;
+    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("hour 25") << "" << "30-03-2009 25:00" << false;
+}
+
+void TestFormaty::innaForma()
+{
+    QFETCH(QString, ustawienia);
+    QFETCH(QString, tekst);
+    QFETCH(bool, inna);
+    QCOMPARE(DataWInnejFormie(tekst.toStdString(), Ustawienia(ustawienia)), inna);
 }
 
 QTEST_GUILESS_MAIN(TestFormaty)

@@ -784,17 +784,34 @@ void TestMainFrm::czyszczenieNaStarcie()
 void TestMainFrm::bladWczytaniaNieZatrzymujeStartu()
 {
     Srodowisko s(Data(2009, 3, 30, 10, 0));
-    s.ZapiszPlik({Zad("Dobre", Data(2009, 3, 30, 12, 0)), Zad("Zle", Data(2009, 3, 31, 12, 0))});
+    s.ZapiszPlik({Zad("Dobre", Data(2009, 3, 30, 12, 0)), Zad("Zle", Data(2009, 3, 31, 12, 0)),
+                  Zad("Po", Data(2009, 4, 1, 12, 0))},
+                 {"notatka"});
     QByteArray tekst = s.CzytajPlik();
     tekst.replace("31-03-2009 12:00:00", "nie data");
     s.ZapiszTekst(tekst);
     s.UtworzOkna();
 
-    QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Blad).size(), 1);
-    // The start went on: reminders run, the clock is filled, the views built.
+    // One message: what failed, how many tasks were left out, where the
+    // file was kept.
+    const auto bledy = s.Wywolania(Dialogi::Rodzaj::Blad);
+    QCOMPARE(bledy.size(), 1);
+    QCOMPARE(bledy[0].tekst, "'nie data' is not a valid date and time\n\nNie wczytano zadań: 1.\n\n"
+                             "Nieodczytany plik zachowano jako: " + s.Plik() + ".uszkodzony");
+    // The start went on with everything else: reminders run, the clock is
+    // filled, the views built.
     QVERIFY(s.mainTimerPoStarcie);
     QCOMPARE(W<QLabel>("MFT1")->text(), QString("10:00:00"));
     QCOMPARE(LiczbaWierszyDzisiaj() == 0, W("MFBrakZadan")->isVisibleTo(MainForm));
+    QCOMPARE(int(Zadania.size()), 2);
+    QCOMPARE(QString::fromStdString(Zadania[1].Temat), QString("Po"));
+    QCOMPARE(int(Notatki.size()), 1);
+
+    // The next write keeps every task and note that was read.
+    ZapiszDane();
+    const QByteArray zapisany = s.CzytajPlik();
+    QVERIFY(zapisany.contains("Temat=Po\r\n"));
+    QVERIFY(zapisany.contains("Notatka0=notatka\r\n"));
 }
 
 void TestMainFrm::oknoDiagnostyczne()

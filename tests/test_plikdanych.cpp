@@ -69,9 +69,37 @@ QByteArray Sekcja(int i, const char* temat, const char* czas, const char* pokaza
            "\r\nTresc=\r\nOkresowosc=" + okresowosc + "\r\nPokazane=" + pokazane + "\r\n";
 }
 
+// Our mark, with the dates in the fixed forms.
+const QByteArray Znacznik = "Kalmiro=UTF-8;31-12-2009 23:58:59\r\n";
+
+// MAIN as our writer starts it, marked.
 QByteArray Main(int ilosc, const char* reszta = "")
 {
-    return QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=") + QByteArray::number(ilosc) + "\r\nBeep=\r\n" + reszta;
+    return QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=") + QByteArray::number(ilosc) + "\r\nBeep=\r\n" + Znacznik + reszta;
+}
+
+// A value as the Windows private-profile functions read it: blanks (and
+// ^Z) off both ends, then one pair of matching quotes off.
+QByteArray JakWindows(QByteArray v)
+{
+    auto bialy = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\x1A'; };
+    while (!v.isEmpty() && bialy(v.front()))
+        v.remove(0, 1);
+    while (!v.isEmpty() && bialy(v.back()))
+        v.chop(1);
+    if (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\''))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+QByteArray Utf16(const QString& s)
+{
+    QByteArray b("\xFF\xFE");
+    for (QChar c : s) {
+        b += char(c.unicode() & 0xFF);
+        b += char(c.unicode() >> 8);
+    }
+    return b;
 }
 
 } // namespace
@@ -122,6 +150,15 @@ private slots:
     void prawaPliku_data();
     void prawaPliku();
     void kopiaNieudanegoOdczytuPrywatna();
+    void jakWindows_data();
+    void jakWindows();
+    void bezSekcji_data();
+    void bezSekcji();
+    void pominiete_data();
+    void pominiete();
+    void datyInnychUstawien_data();
+    void datyInnychUstawien();
+    void nieprzewidzianyBlad();
 };
 
 void TestPlikDanych::init()
@@ -177,8 +214,8 @@ void TestPlikDanych::brakPliku()
 void TestPlikDanych::pustyZapis()
 {
     ZapiszDane();
-    QCOMPARE(Czytaj(PlikDanych), QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=-1\r\nBeep=\r\nCzysc=1\r\n"
-                                            "Aktualizacja=1\r\n[Notatki]\r\nIlosc=-1\r\n"));
+    QCOMPARE(Czytaj(PlikDanych), "[MAIN]\r\nWersja=2,0\r\nIlosc=-1\r\nBeep=\r\nCzysc=1\r\n"
+                                 "Aktualizacja=1\r\n" + Znacznik + "[Notatki]\r\nIlosc=-1\r\n");
     // Only the file itself is left behind.
     QCOMPARE(QDir(katalog->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"dane.dat"});
 }
@@ -197,8 +234,8 @@ void TestPlikDanych::kolejnoscSekcjiIKluczy()
 
     ZapiszDane();
 
-    QCOMPARE(Czytaj(PlikDanych), QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=1\r\nBeep=-\r\nCzysc=0\r\nAktualizacja=1\r\n"
-                                            "[Zadanie0]\r\nTemat=Pierwsze\r\nCzas=30-03-2009 10:00:00\r\n"
+    QCOMPARE(Czytaj(PlikDanych), "[MAIN]\r\nWersja=2,0\r\nIlosc=1\r\nBeep=-\r\nCzysc=0\r\nAktualizacja=1\r\n" + Znacznik +
+                                            QByteArray("[Zadanie0]\r\nTemat=Pierwsze\r\nCzas=30-03-2009 10:00:00\r\n"
                                             "Tresc=treść\r\nOkresowosc=D7P2\r\nPokazane=-1\r\n"
                                             "[Zadanie1]\r\nTemat=Drugie\r\nCzas=31-03-2009\r\nTresc=\r\n"
                                             "Okresowosc=\r\nPokazane=0\r\n"
@@ -282,8 +319,20 @@ void TestPlikDanych::pokazane_data()
     QTest::newRow("TRUE") << QByteArray("TRUE") << true << "";
     QTest::newRow("0") << QByteArray("0") << false << "";
     QTest::newRow("False") << QByteArray("False") << false << "";
+    // Any number: true when it is not 0.
+    QTest::newRow("1.5") << QByteArray("1.5") << true << "";
+    QTest::newRow("0.0") << QByteArray("0.0") << false << "";
+    QTest::newRow("-0,0") << QByteArray("-0,0") << false << "";
+    QTest::newRow("0,001") << QByteArray("0,001") << true << "";
+    QTest::newRow(".5") << QByteArray(".5") << true << "";
+    QTest::newRow("2e3") << QByteArray("2e3") << true << "";
+    QTest::newRow("0E-7") << QByteArray("0E-7") << false << "";
+    QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << true << "";
     QTest::newRow("empty") << QByteArray("") << false << "'' is not a valid boolean value";
     QTest::newRow("yes") << QByteArray("yes") << false << "'yes' is not a valid boolean value";
+    QTest::newRow("point alone") << QByteArray(".") << false << "'.' is not a valid boolean value";
+    QTest::newRow("exponent without digits") << QByteArray("1e") << false << "'1e' is not a valid boolean value";
+    QTest::newRow("two points") << QByteArray("1.2.3") << false << "'1.2.3' is not a valid boolean value";
 }
 
 void TestPlikDanych::pokazane()
@@ -319,6 +368,11 @@ void TestPlikDanych::notatki_data()
         << QByteArray("Ilosc=2147483647\r\nNotatka0=a\r\nNotatka2=c\r\nNotatka07=x\r\n") << "a|STOP|c";
     QTest::newRow("absurd Ilosc, no notes") << QByteArray("Ilosc=1000000\r\n") << "";
     QTest::newRow("empty note kept") << QByteArray("Ilosc=1\r\nNotatka0=\r\nNotatka1=b\r\n") << "|b";
+    // A count from the file sizes nothing: no "STOP" beyond what it could hold.
+    QTest::newRow("largest count, last key") << QByteArray("Ilosc=2147483647\r\nNotatka2147483646=x\r\n") << "x";
+    QTest::newRow("20 million, one key") << QByteArray("Ilosc=20000000\r\nNotatka19999999=x\r\n") << "x";
+    QTest::newRow("far keys in their order")
+        << QByteArray("Ilosc=900000\r\nNotatka800000=b\r\nNotatka3=a\r\nNotatka900001=c\r\n") << "a|b";
 }
 
 void TestPlikDanych::notatki()
@@ -326,8 +380,14 @@ void TestPlikDanych::notatki()
     QFETCH(QByteArray, sekcja);
     QFETCH(QString, notatki);
     Zapisz(PlikDanych, Main(-1) + "[Notatki]\r\n" + sekcja);
-    WczytajDane();
-    QCOMPARE(Teksty(Notatki), notatki);
+    for (const bool jeden : {true, false}) {
+        JednymPrzebiegiem = jeden;
+        QElapsedTimer t;
+        t.start();
+        WczytajDane();
+        QCOMPARE(Teksty(Notatki), notatki);
+        QVERIFY(t.elapsed() < 1000);
+    }
 }
 
 void TestPlikDanych::wersja_data()
@@ -361,11 +421,14 @@ void TestPlikDanych::wersja()
     QCOMPARE(Czytaj(PlikDanych) == plik, obca);
 }
 
+// One value that does not convert loses its task only: the tasks after it
+// and the notes are read, the file is kept aside, and saves go on with
+// everything that could be read.
 void TestPlikDanych::nieudanyOdczyt()
 {
     const QByteArray plik = Main(3, "Czysc=0\r\n") + Sekcja(0, "a", "30-03-2009 08:00:00") +
                             Sekcja(1, "b", "31-02-2009 08:00:00") + Sekcja(2, "c", "30-03-2009 09:00:00") +
-                            Sekcja(3, "d", "30-03-2009 07:00:00", "-1") + "[Notatki]\r\nIlosc=0\r\nNotatka0=n\r\n";
+                            Sekcja(3, "d", "30-03-2009 07:00:00", "-1") + "[Notatki]\r\nIlosc=1\r\nNotatka0=n\r\nNotatka1=m\r\n";
     Zapisz(PlikDanych, plik);
 
     for (const char* przyrostek : {".uszkodzony", ".uszkodzony1"}) {
@@ -375,51 +438,66 @@ void TestPlikDanych::nieudanyOdczyt()
             QFAIL("the load should have failed");
         } catch (const BladProgramu& e) {
             QCOMPARE(QString::fromUtf8(e.what()), "'31-02-2009 08:00:00' is not a valid date and time\n\n"
+                                                  "Nie wczytano zadań: 1.\n\n"
                                                   "Nieodczytany plik zachowano jako: " + Q(kopia));
         }
-        // Only the tasks read whole, in file order (not sorted); no notes.
-        QCOMPARE(Tematy(), QString("c|d"));
-        QVERIFY(Zadania[1].Pokazane);
-        QVERIFY(Notatki.empty());
+        // Every task read whole, in file order (not sorted), and the notes.
+        QCOMPARE(Tematy(), QString("a|c|d"));
+        QVERIFY(Zadania[2].Pokazane);
+        QCOMPARE(Teksty(Notatki), QString("n|m"));
         QVERIFY(!Czysc);
+        QVERIFY(!ZapisWstrzymany);
         QCOMPARE(Czytaj(kopia), plik);
     }
 
-    // Later saves write normally; the copies stay.
+    // Later saves write what was read; the copies stay, and the next load
+    // has nothing to say.
     ZapiszDane();
-    QVERIFY(Czytaj(PlikDanych).contains("Ilosc=1\r\n"));
     QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), plik);
+    Zadania.clear();
+    Notatki.clear();
+    WczytajDane();
+    QCOMPARE(Tematy(), QString("a|c|d"));
+    QCOMPARE(Teksty(Notatki), QString("n|m"));
 }
 
 void TestPlikDanych::absurdalnaIlosc_data()
 {
     QTest::addColumn<QByteArray>("ilosc");
     QTest::addColumn<QString>("blad");
-    QTest::newRow("2147483647") << QByteArray("2147483647") << "'' is not a valid date and time";
-    QTest::newRow("-5") << QByteArray("-5") << "";
-    QTest::newRow("-2147483648") << QByteArray("-2147483648") << "";
-    QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << "";
-    QTest::newRow("hex 1") << QByteArray("0x1") << "'' is not a valid date and time";
-    QTest::newRow("a million") << QByteArray("1000000") << "'' is not a valid date and time";
+    QTest::addColumn<QString>("tematy");
+    QTest::newRow("2147483647") << QByteArray("2147483647")
+                                << "'' is not a valid date and time\n\nNie wczytano zadań: 2147483647." << "a";
+    QTest::newRow("-5") << QByteArray("-5") << "" << "";
+    QTest::newRow("-2147483648") << QByteArray("-2147483648") << "" << "";
+    QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << "" << "";
+    QTest::newRow("hex 1") << QByteArray("0x1") << "'' is not a valid date and time\n\nNie wczytano zadań: 1." << "a";
+    QTest::newRow("a million") << QByteArray("1000000")
+                               << "'' is not a valid date and time\n\nNie wczytano zadań: 1000000." << "a";
 }
 
+// A count from the file sizes nothing: what is read is bounded by the
+// sections the file holds.
 void TestPlikDanych::absurdalnaIlosc()
 {
     QFETCH(QByteArray, ilosc);
     QFETCH(QString, blad);
-    Zapisz(PlikDanych, "[MAIN]\r\nIlosc=" + ilosc + "\r\n" + Sekcja(0, "a", "30-03-2009"));
-    QElapsedTimer t;
-    t.start();
-    try {
-        WczytajDane();
-        QVERIFY(blad.isEmpty());
-        QVERIFY(Zadania.empty());
-    } catch (const BladProgramu& e) {
-        QVERIFY2(!blad.isEmpty(), e.what());
-        QVERIFY2(QString::fromUtf8(e.what()).startsWith(blad), e.what());
-        QVERIFY(Zadania.empty());
+    QFETCH(QString, tematy);
+    for (const bool jeden : {true, false}) {
+        JednymPrzebiegiem = jeden;
+        Zapisz(PlikDanych, "[MAIN]\r\nIlosc=" + ilosc + "\r\n" + Znacznik + Sekcja(0, "a", "30-03-2009"));
+        QElapsedTimer t;
+        t.start();
+        try {
+            WczytajDane();
+            QVERIFY(blad.isEmpty());
+        } catch (const BladProgramu& e) {
+            QVERIFY2(!blad.isEmpty(), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(blad + "\n\n"), e.what());
+        }
+        QCOMPARE(Tematy(), tematy);
+        QVERIFY(t.elapsed() < 1000);
     }
-    QVERIFY(t.elapsed() < 1000);
 }
 
 void TestPlikDanych::nieznanaRegula()
@@ -464,6 +542,15 @@ void TestPlikDanych::obiegTekstow_data()
     QTest::newRow("backslashes") << QByteArray("C:\\new\\temp\\") << true;
     QTest::newRow("backslash-n quoted") << QByteArray(" \\n\\r\\\\ ") << false;
     QTest::newRow("quoted, ends in backslash") << QByteArray("\"a\\\"") << false;
+    QTest::newRow("path with blanks") << QByteArray(" C:\\nowy\\raport ") << false;
+    QTest::newRow("path in quotes") << QByteArray("\"C:\\nowy\\raport\"") << false;
+    QTest::newRow("empty quotes") << QByteArray("\"\"") << false;
+    QTest::newRow("^Z at the end") << QByteArray("a\x1A") << false;
+    QTest::newRow("break, blanks at the ends") << QByteArray(" a\nb ") << false;
+    QTest::newRow("break, in quotes") << QByteArray("\"a\nb\"") << false;
+    QTest::newRow("break, escapes as text") << QByteArray("\\x41\\n\n\\") << false;
+    QTest::newRow("break alone") << QByteArray("\n") << false;
+    QTest::newRow("break, tab at the end") << QByteArray("a\n\t") << false;
     QTest::newRow("Polish") << QByteArray("zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ") << true;
     QByteArray dlugi;
     for (int i = 0; i < 1000; ++i)
@@ -485,6 +572,11 @@ void TestPlikDanych::obiegTekstow()
     ZapiszDane();
     const QByteArray plik = Czytaj(PlikDanych);
     QCOMPARE(plik.contains("\r\nTemat=" + tekst + "\r\n"), jawny);
+    // The Windows functions read back every text they can hold.
+    if (!tekst.contains('\n') && !tekst.contains('\r')) {
+        const qsizetype od = plik.indexOf("\r\nTemat=") + 8;
+        QCOMPARE(JakWindows(plik.mid(od, plik.indexOf("\r\n", od) - od)), tekst);
+    }
     // Every line of the file is one key or one section.
     for (const QByteArray& linia : plik.split('\n')) {
         if (linia.isEmpty())
@@ -709,7 +801,7 @@ void TestPlikDanych::wczytywanieWTle_data()
             << Main(1) + Sekcja(0, "a", "31-02-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00")
             << "'31-02-2009 08:00:00' is not a valid date and time" << "b" << 0 << po << false;
         QTest::addRow("another version, %s", kiedy)
-            << QByteArray("[MAIN]\r\nWersja=1,0\r\nIlosc=0\r\n") + Sekcja(0, "a", "30-03-2009 08:00:00") << QString()
+            << QByteArray("[MAIN]\r\nWersja=1,0\r\nIlosc=0\r\n") + Znacznik + Sekcja(0, "a", "30-03-2009 08:00:00") << QString()
             << "a" << 1 << po << true;
         QTest::addRow("Windows-1250, %s", kiedy) << Main(0) + Sekcja(0, "\xBF\xF3\xB3w", "30-03-2009 08:00:00")
                                                  << QString() << "żółw" << 0 << po << false;
@@ -898,7 +990,15 @@ void TestPlikDanych::jedenPrzebiegJakCzytnikIni()
         "Tresc=t", "Tresc=\"a\\r\\nb\"", "Okresowosc=D1P0", "Okresowosc=E1P2", "Okresowosc=X9",
         "Pokazane=-1", "Pokazane=0", "pokazane=true", "Pokazane=tak", "Pokazane=",
         "Notatka0=n", "notatka1=m", "Notatka3=x", "Notatka01=y",
-        "; Temat=komentarz", "", "   ", "=x", "bez znaku", "\tTemat\t=\tw\t"};
+        "; Temat=komentarz", "", "   ", "=x", "bez znaku", "\tTemat\t=\tw\t",
+        // Blanks in headers, our mark in other forms, Windows quoting,
+        // numbers as flags, counts far beyond the keys.
+        "[ MAIN ]", "[\tZadanie1\t]", "[ Notatki]", "Kalmiro=UTF-8;31-12-2009 23:58:59",
+        "Kalmiro=UTF-8;31.12.2009 23:58:59", "Kalmiro=UTF-8;12/31/2009 23:58:59", "Kalmiro=UTF-8;zle",
+        "Kalmiro=UTF-16;31-12-2009 23:58:59", "Czas=5.03.2030 10:00:00", "Czas=2030-03-05", "Czas=3/5/2030",
+        "Czas=13-05-2030", "Temat=\"C:\\nowy\\raport\"", "Temat=\" a\\n \"", "Tresc=\"\\x20a\\n\"",
+        "Tresc=\"\"x\"\"", "Pokazane=1.5", "Pokazane=0,0", "Pokazane=1e", "Ilosc=2147483647", "Ilosc=20000000",
+        "Notatka2147483646=x", "Notatka19999999=y", "[Zadanie1000000]", "Temat=D\xD3\xA3", "Temat=\xCA\x8C"};
     static const char* const Konce[] = {"\r\n", "\n", "\r"};
     std::mt19937 los(20091215);
     auto z = [&](int n) { return int(los() % unsigned(n)); };
@@ -912,6 +1012,8 @@ void TestPlikDanych::jedenPrzebiegJakCzytnikIni()
             if (z(4) == 0)
                 b += "\xEF\xBB\xBF";
             b += "[MAIN]\r\nIlosc=" + QByteArray::number(z(5) - 1) + "\r\n";
+            if (z(6) != 0)
+                b += Znacznik;
         }
         const int ile = z(40);
         for (int i = 0; i < ile; ++i) {
@@ -922,7 +1024,12 @@ void TestPlikDanych::jedenPrzebiegJakCzytnikIni()
         }
         if (z(6) == 0)
             b.chop(1);
+        // Now and then the whole file as Notepad's "Unicode".
+        if (!naszUklad && z(10) == 0)
+            b = Utf16(QString::fromLatin1(b));
         Zapisz(PlikDanych, b);
+        // Read under settings other than the fixed ones now and then.
+        Formaty = z(3) == 0 ? DostosujFormaty("M/d/yy", "h:mm:ss AP t", FormatyStale().nazwyMiesiecy) : FormatyStale();
 
         struct Wynik {
             QStringList zadania, notatki;
@@ -1032,4 +1139,264 @@ void TestPlikDanych::kopiaNieudanegoOdczytuPrywatna()
     QVERIFY_THROWS_EXCEPTION(BladProgramu, WczytajDane());
     QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), Czytaj(PlikDanych));
     QCOMPARE(Prawa(PlikDanych + ".uszkodzony"), 0600);
+}
+
+void TestPlikDanych::jakWindows_data()
+{
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<QString>("temat");
+    QTest::addColumn<QString>("tresc");
+    QTest::addColumn<QString>("notatki");
+
+    const QByteArray bloki = "[ MAIN ]\r\nWersja=2,0\r\nIlosc=0\r\n[ Zadanie0 ]\r\nTemat=a\r\nCzas=30-03-2009\r\n"
+                             "Pokazane=0\r\n[\tNotatki\t]\r\nIlosc=0\r\nNotatka0=n\r\n";
+    QTest::newRow("blanks inside the brackets") << bloki << "a" << "" << "n";
+    QTest::newRow("Notepad's Unicode")
+        << Utf16(QString::fromLatin1(bloki).replace("Temat=a", "Temat=żółw ĄĘ")) << "żółw ĄĘ" << "" << "n";
+    auto zadanie = [](const QByteArray& temat, const QByteArray& tresc = "") {
+        return "[MAIN]\r\nIlosc=0\r\n[Zadanie0]\r\nTemat=" + temat + "\r\nCzas=30-03-2009\r\nTresc=" + tresc +
+               "\r\nPokazane=0\r\n";
+    };
+    // Quotes: one matching pair off, backslashes as they stand.
+    QTest::newRow("path in quotes") << zadanie("\"C:\\nowy\\raport\"") << "C:\\nowy\\raport" << "" << "";
+    QTest::newRow("path in quotes, Windows-1250")
+        << zadanie("\"C:\\nowy\\raport\"", "\xBF\xF3\xB3w") << "C:\\nowy\\raport" << "żółw" << "";
+    QTest::newRow("single quotes") << zadanie("' a\\\\b '") << " a\\\\b " << "" << "";
+    QTest::newRow("quotes in quotes") << zadanie("\"\"x\"\"") << "\"x\"" << "" << "";
+    QTest::newRow("UTF-8 with Notepad's mark") << "\xEF\xBB\xBF" + zadanie("żółw", "\"C:\\nowy\"") << "żółw"
+                                               << "C:\\nowy" << "";
+    // Windows-1250 bytes that happen to be valid UTF-8.
+    QTest::newRow("DÓŁ") << zadanie("D\xD3\xA3") << "DÓŁ" << "" << "";
+    QTest::newRow("PÓŁ ROKU") << zadanie("P\xD3\xA3 ROKU") << "PÓŁ ROKU" << "" << "";
+    QTest::newRow("ĘŚ") << zadanie("\xCA\x8C") << "ĘŚ" << "" << "";
+    QTest::newRow("ÓŻ") << zadanie("\xD3\xAF", "\xD3\xAF") << "ÓŻ" << "ÓŻ" << "";
+    // Ours, from before the mark: UTF-8, a line break in our escapes.
+    QTest::newRow("ours, unmarked") << zadanie("żółw", "\"a\\nb\\\\c\"") << "żółw" << "a\nb\\c" << "";
+    QTest::newRow("ours, unmarked, Cyrillic") << zadanie("привет") << "привет" << "" << "";
+    // Ours: only a value Windows could not have quoted holds escapes.
+    QTest::newRow("ours, marked") << Main(0) + Sekcja(0, "\" C:\\nowy \"", "30-03-2009").replace("Tresc=", "Tresc=\"a\\nb\"")
+                                  << " C:\\nowy " << "a\nb" << "";
+}
+
+// Files as the Windows functions read them: headers, encodings and quotes.
+void TestPlikDanych::jakWindows()
+{
+    QFETCH(QByteArray, plik);
+    QFETCH(QString, temat);
+    QFETCH(QString, tresc);
+    QFETCH(QString, notatki);
+    Zapisz(PlikDanych, plik);
+    for (const bool jeden : {true, false}) {
+        JednymPrzebiegiem = jeden;
+        WczytajDane();
+        QCOMPARE(int(Zadania.size()), 1);
+        QCOMPARE(Q(Zadania[0].Temat), temat);
+        QCOMPARE(Q(Zadania[0].Tresc), tresc);
+        QCOMPARE(Zadania[0].Czas, Data(2009, 3, 30));
+        QCOMPARE(Teksty(Notatki), notatki);
+        QVERIFY(!ZapisWstrzymany);
+    }
+    // And they read the same after our save.
+    ZapiszDane();
+    WczytajDane();
+    QCOMPARE(Q(Zadania[0].Temat), temat);
+    QCOMPARE(Q(Zadania[0].Tresc), tresc);
+}
+
+void TestPlikDanych::bezSekcji_data()
+{
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<bool>("blad");
+    QTest::newRow("another program's INI") << QByteArray("[Inne]\r\nx=1\r\n") << true;
+    QTest::newRow("plain text") << QByteArray("zakupy: chleb\r\n") << true;
+    QTest::newRow("comment only") << QByteArray("; Kalmiro\r\n") << true;
+    QTest::newRow("UTF-16 big-endian")
+        << QByteArray("\xFE\xFF\0[\0M\0A\0I\0N\0]\0\r\0\n\0I\0l\0o\0s\0c\0=\0-\0001", 28) << true;
+    QTest::newRow("blank lines") << QByteArray(" \r\n\r\n\t") << false;
+    QTest::newRow("UTF-16 mark alone") << QByteArray("\xFF\xFE") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+// A file with content but no section is a failed load, never an empty store.
+void TestPlikDanych::bezSekcji()
+{
+    QFETCH(QByteArray, plik);
+    QFETCH(bool, blad);
+    Zapisz(PlikDanych, plik);
+    try {
+        WczytajDane();
+        QVERIFY(!blad);
+    } catch (const BladProgramu& e) {
+        QVERIFY2(blad, e.what());
+        QCOMPARE(QString::fromUtf8(e.what()), "Unable to read " + Q(PlikDanych) +
+                                                  "\n\nNie ma w nim żadnej sekcji danych.\n\n"
+                                                  "Nieodczytany plik zachowano jako: " + Q(PlikDanych) + ".uszkodzony"
+                                                  "\n\nZmiany nie zostaną zapisane, aby nie nadpisać tego pliku.");
+        QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), plik);
+    }
+    QVERIFY(Zadania.empty() && Notatki.empty());
+    QCOMPARE(ZapisWstrzymany, blad);
+    ZapiszDane();
+    QCOMPARE(Czytaj(PlikDanych) == plik, blad);
+}
+
+void TestPlikDanych::pominiete_data()
+{
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<QString>("tematy");
+    QTest::addColumn<QString>("blad");
+    QTest::addColumn<int>("ile");
+    QTest::newRow("flag of the first") << Main(1) + Sekcja(0, "a", "30-03-2009", "tak") + Sekcja(1, "b", "30-03-2009")
+                                       << "b" << "'tak' is not a valid boolean value" << 1;
+    QTest::newRow("flag missing") << Main(0) + "[Zadanie0]\r\nTemat=a\r\nCzas=30-03-2009\r\n" << ""
+                                  << "'' is not a valid boolean value" << 1;
+    QTest::newRow("sections missing") << Main(5) + Sekcja(0, "a", "30-03-2009") + Sekcja(3, "d", "30-03-2009")
+                                      << "a|d" << "'' is not a valid date and time" << 4;
+    QTest::newRow("cut short") << Main(3) + Sekcja(0, "a", "30-03-2009") + Sekcja(1, "b", "30-03-2009") +
+                                      "[Zadanie2]\r\nTemat=c\r\nCz\r\n"
+                               << "a|b" << "'' is not a valid date and time" << 2;
+    QTest::newRow("the lowest failure is told")
+        << Main(3) + Sekcja(3, "d", "31-02-2009") + Sekcja(0, "a", "zle") + Sekcja(2, "c", "30-03-2009") << "c"
+        << "'zle' is not a valid date and time" << 3;
+}
+
+// Each task that fails to read is left out alone; the rest, the notes and
+// the settings are read, and the one message counts what was left out.
+void TestPlikDanych::pominiete()
+{
+    QFETCH(QByteArray, plik);
+    QFETCH(QString, tematy);
+    QFETCH(QString, blad);
+    QFETCH(int, ile);
+    Zapisz(PlikDanych, plik + "[Notatki]\r\nIlosc=0\r\nNotatka0=n\r\n");
+    for (const bool jeden : {true, false}) {
+        JednymPrzebiegiem = jeden;
+        try {
+            WczytajDane();
+            QFAIL("the load should have failed");
+        } catch (const BladProgramu& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), blad + "\n\nNie wczytano zadań: " + QString::number(ile) +
+                                                      ".\n\nNieodczytany plik zachowano jako: " + Q(PlikDanych) +
+                                                      (jeden ? ".uszkodzony" : ".uszkodzony1"));
+        }
+        QCOMPARE(Tematy(), tematy);
+        QCOMPARE(Teksty(Notatki), QString("n"));
+        QVERIFY(!ZapisWstrzymany);
+    }
+}
+
+void TestPlikDanych::datyInnychUstawien_data()
+{
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<QString>("ustawienia");
+    QTest::addColumn<double>("czas");
+    QTest::addColumn<QString>("blad");
+    QTest::addColumn<bool>("wstrzymany");
+    const double marzec = Data(2030, 3, 5, 10);
+    QTest::newRow("marked pl_PL file under en_US")
+        << "[MAIN]\r\nIlosc=0\r\nKalmiro=UTF-8;31.12.2009 23:58:59\r\n" + Sekcja(0, "a", "5.03.2030 10:00:00") << "en_US"
+        << marzec << "" << false;
+    QTest::newRow("marked fixed-form file under en_US") << Main(0) + Sekcja(0, "a", "05-03-2030 10:00:00") << "en_US"
+                                                        << marzec << "" << false;
+    QTest::newRow("marked en_US file under pl_PL")
+        << "[MAIN]\r\nIlosc=0\r\nKalmiro=UTF-8;12/31/2009 23:58:59\r\n" + Sekcja(0, "a", "3/5/2030 10:00:00") << "pl_PL"
+        << marzec << "" << false;
+    QTest::newRow("unmarked pl_PL file under en_US")
+        << "[MAIN]\r\nIlosc=0\r\n" + Sekcja(0, "a", "5.03.2030 10:00:00") << "en_US" << 0.0
+        << "'5.03.2030 10:00:00' is not a valid date and time" << true;
+    QTest::newRow("unmarked, a day above 12 under month first")
+        << "[MAIN]\r\nIlosc=1\r\n" + Sekcja(0, "a", "03-05-2030") + Sekcja(1, "b", "13-05-2030") << "MDR-" << 0.0
+        << "'13-05-2030' is not a valid date and time" << true;
+    QTest::newRow("unmarked, year first under en_US")
+        << "[MAIN]\r\nIlosc=0\r\n" + Sekcja(0, "a", "2030-03-05 10:00:00") << "en_US" << marzec << "" << false;
+    QTest::newRow("unmarked, 31 February in the settings' form")
+        << "[MAIN]\r\nIlosc=0\r\n" + Sekcja(0, "a", "31.02.2030") << "pl_PL" << 0.0
+        << "'31.02.2030' is not a valid date and time" << false;
+}
+
+// A date is read in the form it was written in, or the load fails and
+// nothing is written over the file.
+void TestPlikDanych::datyInnychUstawien()
+{
+    QFETCH(QByteArray, plik);
+    QFETCH(QString, ustawienia);
+    QFETCH(double, czas);
+    QFETCH(QString, blad);
+    QFETCH(bool, wstrzymany);
+    const std::array<std::string, 12> nazwy = FormatyStale().nazwyMiesiecy;
+    if (ustawienia == "en_US")
+        Formaty = DostosujFormaty("M/d/yy", "h:mm:ss AP t", nazwy);
+    else if (ustawienia == "pl_PL")
+        Formaty = DostosujFormaty("d.MM.yyyy", "HH:mm:ss t", nazwy);
+    else
+        Formaty = DostosujFormaty("MM-dd-yyyy", "HH:mm:ss", nazwy);
+    Zapisz(PlikDanych, plik);
+    for (const bool jeden : {true, false}) {
+        JednymPrzebiegiem = jeden;
+        ZapisWstrzymany = false;
+        try {
+            WczytajDane();
+            QVERIFY(blad.isEmpty());
+            QCOMPARE(int(Zadania.size()), 1);
+            QCOMPARE(Zadania[0].Czas, czas);
+        } catch (const BladProgramu& e) {
+            QVERIFY2(!blad.isEmpty(), e.what());
+            QCOMPARE(QString::fromUtf8(e.what()).section("\n\n", 0, 0), blad);
+            QCOMPARE(QString::fromUtf8(e.what()).contains("Zmiany nie zostaną zapisane"), wstrzymany);
+        }
+        QCOMPARE(ZapisWstrzymany, wstrzymany);
+    }
+    ZapiszDane();
+    if (wstrzymany) {
+        QCOMPARE(Czytaj(PlikDanych), plik);
+        return;
+    }
+    // Saved under these settings, it reads the same under others.
+    Formaty = FormatyStale();
+    const auto przed = Zadania.size();
+    WczytajDane();
+    QCOMPARE(Zadania.size(), przed);
+    if (przed)
+        QCOMPARE(Zadania[0].Czas, czas);
+}
+
+namespace {
+void BrakPamieci(void*, std::size_t)
+{
+    throw std::bad_alloc();
+}
+} // namespace
+
+// A failure nobody foresaw while reading is a failed load: the file is kept
+// and nothing is written over it.
+void TestPlikDanych::nieprzewidzianyBlad()
+{
+    struct Przywroc {
+        ~Przywroc() { ZajmijPamiec = nullptr; }
+    } przywroc;
+    const QByteArray plik = Main(0) + Sekcja(0, "a", "30-03-2009");
+    Zapisz(PlikDanych, plik);
+    ZajmijPamiec = BrakPamieci;
+    for (const bool watek : {false, true}) {
+        ZapisWstrzymany = false;
+        try {
+            if (watek) {
+                RozpocznijWczytywanie();
+                QTRY_VERIFY_WITH_TIMEOUT(PrzebiegWTleSkonczony(), 10000);
+                DokonczWczytywanie();
+            } else {
+                WczytajDane();
+            }
+            QFAIL("the load should have failed");
+        } catch (const BladProgramu& e) {
+            const QString k = QString::fromUtf8(e.what());
+            QVERIFY2(k.startsWith("Unable to read " + Q(PlikDanych) + " ("), e.what());
+            QVERIFY2(k.contains("Nieodczytany plik zachowano jako: " + Q(PlikDanych) + ".uszkodzony"), e.what());
+            QVERIFY2(k.endsWith("Zmiany nie zostaną zapisane, aby nie nadpisać tego pliku."), e.what());
+        }
+        QVERIFY(ZapisWstrzymany);
+        Zadania.clear();
+        ZapiszDane();
+        QCOMPARE(Czytaj(PlikDanych), plik);
+    }
 }
