@@ -48,6 +48,8 @@ static void OtworzEdycje(TMainForm* okno, int k)
     UsunZadanie(k);
     ZbierzOczekujace();
     okno->setEnabled(false);
+    // A window of its own, so not disabled with the window it belongs to.
+    InputForm->setEnabled(true);
 }
 
 void TMainForm::SpeedButton3Click()
@@ -56,6 +58,7 @@ void TMainForm::SpeedButton3Click()
         InputForm->show();
         InputForm->CzyszczenieFormy();
         setEnabled(false);
+        InputForm->setEnabled(true);
     } catch (const std::exception& e) {
         Dialogi::Blad(this, e);
     }
