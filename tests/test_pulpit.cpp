@@ -173,7 +173,7 @@ private slots:
     {
         // Room for a slow, busy machine between the window coming up and
         // the keys the test sends "at once".
-        TPrzypomnienieForm::MsOchrony = 4000;
+        TPrzypomnienieForm::MsOchrony = 5000;
     }
 
     // Reminders come while the user types in another program: the keys
@@ -211,33 +211,37 @@ private slots:
         QVERIFY(mapy.open(QIODevice::ReadOnly));
         QVERIFY(!mapy.readAll().contains("kalmiro_powiadomienia"));
 
-        // Turned to at once: keys and a click meant for elsewhere do nothing.
+        // Later the user turns to it: the focus is on the list, and Space
+        // on OK confirms.
+        QVERIFY(PoOchronie());
+        QVERIFY(Aktywuj(PrzypomnienieForm));
+        QCOMPARE(Fokus(PrzypomnienieForm), QStringLiteral("PFOdloz"));
+        QVERIFY(Xdotool({"key", "--delay", "40", "Tab", "space"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isVisible(), 20000);
+        QVERIFY(Zadania[0].Pokazane);
+        QCOMPARE(PorownajMs(Zadania[0].Czas, Data(2009, 3, 30, 9, 0)), 0);
+
+        // The next one is turned to at once: keys and a click meant for
+        // elsewhere do nothing. It starts on the list again; later Enter on
+        // OK confirms.
+        MainForm->MainTimerTimer();
+        QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
+        QCOMPARE(W<QLabel>(QStringLiteral("PFTemat"), PrzypomnienieForm)->text(), QStringLiteral("Drugie"));
         QVERIFY(Aktywuj(PrzypomnienieForm));
         QCOMPARE(Fokus(PrzypomnienieForm), QStringLiteral("PFOdloz"));
         const QPoint ok = W<QPushButton>(QStringLiteral("BitBtn1"), PrzypomnienieForm)->mapToGlobal(QPoint(10, 10));
         QVERIFY(Xdotool({"key", "--delay", "40", "Down", "Tab", "space", "Return"}));
         QVERIFY(Kliknij(ok));
         QTest::qWait(300);
-        QVERIFY2(PrzypomnienieForm->Pojawienie.elapsed() < TPrzypomnienieForm::MsOchrony, "the machine was too slow to tell");
+        QVERIFY2(PrzypomnienieForm->Pojawienie.elapsed() < TPrzypomnienieForm::MsOchrony,
+                 "the machine was too slow to tell");
         QVERIFY(PrzypomnienieForm->isVisible());
         QCOMPARE(PFOdloz()->currentIndex(), 0);
-        QCOMPARE(Fokus(PrzypomnienieForm), QStringLiteral("PFOdloz"));
-
-        QVERIFY(PoOchronie());
-        QVERIFY(Xdotool({"key", "--delay", "40", "Tab", "space"}));
-        QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isVisible(), 20000);
-        QVERIFY(Zadania[0].Pokazane);
-        QCOMPARE(PorownajMs(Zadania[0].Czas, Data(2009, 3, 30, 9, 0)), 0);
-
-        // The next reminder starts on the list again; Enter on OK confirms.
-        MainForm->MainTimerTimer();
-        QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
-        QCOMPARE(W<QLabel>(QStringLiteral("PFTemat"), PrzypomnienieForm)->text(), QStringLiteral("Drugie"));
-        QVERIFY(Aktywuj(PrzypomnienieForm));
         QCOMPARE(Fokus(PrzypomnienieForm), QStringLiteral("PFOdloz"));
         QVERIFY(PoOchronie());
         QVERIFY(Xdotool({"key", "--delay", "40", "Tab", "Return"}));
         QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isVisible(), 20000);
+        QVERIFY(Zadania[1].Pokazane);
 
         // A recurring task cannot be postponed: it starts on OK.
         MainForm->MainTimerTimer();
