@@ -173,12 +173,13 @@ void TPrzypomnienieForm::closeEvent(QCloseEvent* event)
 
 void TPrzypomnienieForm::changeEvent(QEvent* event)
 {
+    // Seen: the mark asking for attention goes.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        UwagaOkna(this, false);
     // Some window managers minimise it whatever it asks for; the scheduler
     // waits for this window, so it may not vanish from the screen. (Wayland
     // never tells a window it was minimised: there the notification's action
     // brings it back.)
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        UwagaOkna(this, false);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && OknaNadInnymi()) {
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && isMinimized()) {
