@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -343,6 +344,22 @@ TDateTime TInputForm::PodajTermin() const
     return Zloz(c);
 }
 
+void TInputForm::OdlozZadanieWEdycji(TDateTime czas)
+{
+    // Pickers that still show the old due moment follow it, so "Zapisz i
+    // zamknij" keeps the postponement; a time the user chose stays theirs.
+    const CzesciDaty s = Rozloz(KopiaZadania.Czas);
+    const bool bezZmian = ui->IFData->date() == QDate(s.rok, s.miesiac, s.dzien) &&
+                          ui->IFGodzina->time() == QTime(s.godzina, s.minuta, s.sekunda, s.ms);
+    KopiaZadania.Czas = czas;
+    KopiaZadania.Pokazane = false;
+    if (bezZmian) {
+        const CzesciDaty c = Rozloz(czas);
+        ui->IFData->setDate(QDate(c.rok, c.miesiac, c.dzien));
+        ui->IFGodzina->setTime(QTime(c.godzina, c.minuta, c.sekunda, c.ms));
+    }
+}
+
 void TInputForm::Zamknij()
 {
     hide();
@@ -468,6 +485,13 @@ void TInputForm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+    // Minimised (window managers offer it whatever the dialog asks for), it
+    // would leave only a disabled main window: it comes straight back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && isMinimized())
+                showNormal();
+        });
     QWidget::changeEvent(event);
 }
 

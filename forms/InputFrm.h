@@ -52,6 +52,8 @@ public:
     bool BudujRegule(std::string& regula) const;
     // The due moment of the two pickers, seconds kept, fractions cut.
     TDateTime PodajTermin() const;
+    // The reminder postponed the task under edit to `czas`.
+    void OdlozZadanieWEdycji(TDateTime czas);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override;

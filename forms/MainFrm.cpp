@@ -322,7 +322,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
     connect(MFSekundnik, &QTimer::timeout, this, Bezpiecznie(&TMainForm::MFSekundnikTimer));
     MFSekundnik->start();
 
-    TrayMenu = new QMenu(this);
+    // Not a child of this window: disabled while the editor is open, it
+    // would grey the menu out with it.
+    TrayMenu = new QMenu;
     TrayMenu->setObjectName(QStringLiteral("TrayMenu"));
     QAction* a = TrayMenu->addAction(QStringLiteral("Otwórz okno"));
     a->setObjectName(QStringLiteral("Otwrzokno1"));
@@ -354,6 +356,8 @@ TMainForm::~TMainForm()
 {
     if (MainForm == this)
         MainForm = nullptr;
+    delete TrayIcon;
+    delete TrayMenu;
     EtykietyGodzin.clear();
     EtykietyTematow.clear();
     delete uz;
@@ -693,7 +697,8 @@ void DokonczStart()
     // The offscreen platform never has a tray; elsewhere Qt waits for one.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         MainForm->TrayIcon->show();
-    InputForm = new TInputForm;
+    // Owned by the main window: kept above it by the window system.
+    InputForm = new TInputForm(MainForm);
     PrzypomnienieForm = new TPrzypomnienieForm;
     BugForm = new TBugForm;
     OptionsForm = new TOptionsForm;
@@ -807,6 +812,13 @@ void TMainForm::TrayIconDblClick()
         show();
     raise();
     activateWindow();
+    // An open editor comes with the window it belongs to, and takes the keys.
+    if (InputForm && InputForm->isVisible()) {
+        if (InputForm->isMinimized())
+            InputForm->showNormal();
+        InputForm->raise();
+        InputForm->activateWindow();
+    }
 }
 
 void TMainForm::Zamknij1Click()
@@ -824,6 +836,16 @@ void TMainForm::Otwrzokno1Click()
 void TMainForm::Button1Click()
 {
     BugForm->show();
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    // A click on the window disabled by the editor turns to the editor.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && InputForm && InputForm->isVisible()) {
+        InputForm->raise();
+        InputForm->activateWindow();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

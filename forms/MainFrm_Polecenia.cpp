@@ -37,6 +37,17 @@ int WybraneZadanie(TMainForm* okno)
 
 }  // namespace
 
+// The main window waits while the editor is open. The editor belongs to it
+// but is a window of its own: it is not disabled with it, and gets back the
+// focus that disabling took from it.
+static void WylaczNaCzasEdycji(TMainForm* okno)
+{
+    okno->setEnabled(false);
+    InputForm->setEnabled(true);
+    if (InputForm->isActiveWindow())
+        InputForm->FormActivate();
+}
+
 // Hands task k to the editor; the task stays out of Zadania until the editor
 // saves or discards.
 static void OtworzEdycje(TMainForm* okno, int k)
@@ -48,7 +59,7 @@ static void OtworzEdycje(TMainForm* okno, int k)
     okno->ZamrozSiatki();
     UsunZadanie(k);
     ZbierzOczekujace();
-    okno->setEnabled(false);
+    WylaczNaCzasEdycji(okno);
 }
 
 void TMainForm::SpeedButton3Click()
@@ -56,7 +67,7 @@ void TMainForm::SpeedButton3Click()
     try {
         InputForm->show();
         InputForm->CzyszczenieFormy();
-        setEnabled(false);
+        WylaczNaCzasEdycji(this);
     } catch (const std::exception& e) {
         Dialogi::Blad(this, e);
     }

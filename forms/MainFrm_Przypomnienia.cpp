@@ -69,10 +69,10 @@ void TMainForm::MainTimerTimer()
         IndeksPrzypomnienia = i;
         okno->ZadanieNaEkranie = Zadania[i];
 
-        // 4. Not modal, above every other window.
+        // 4. Not modal, above every other window, and not activated: the
+        //    user may be typing in another program.
         okno->show();
         okno->raise();
-        okno->activateWindow();
 
         // 5-10. Filled before a recurring task moves on, so the window shows
         //       the occurrence that fell due.
@@ -96,6 +96,7 @@ void TMainForm::MainTimerTimer()
             pf->PFOdloz->setEnabled(false);
             PrzesunZadanie(i);
         }
+        okno->ZwrocUwage();
 
         // 12-15.
         ZbierzOczekujace();

@@ -2,18 +2,23 @@
 #include "ui_PrzypomnienieFrm.h"
 
 #include "Dialogi.h"
+#include "InputFrm.h"
 #include "MainFrm.h"
 #include "Obrazki.h"
 #include "Platforma.h"
 #include "WersjaProgramu.h"
+#include "Powiadomienia.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 TPrzypomnienieForm* PrzypomnienieForm = nullptr;
+int TPrzypomnienieForm::MsOchrony = 1000;
 
 TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent)
     : QWidget(parent), ui(new Ui::TPrzypomnienieForm)
@@ -24,6 +29,9 @@ TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent)
     // so OK is the only way to dismiss it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
+    // It comes while the user works in another program: above it, but the
+    // keyboard stays where it was.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(356, 296);
 
     // The title keeps its size relation to the base font, whatever face that is.
@@ -42,6 +50,8 @@ TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent)
     setTabOrder(ui->PFOdloz, ui->BitBtn1);
 
     ui->BitBtn1->setIcon(Obrazek("ok"));
+    // Enter on OK confirms as Space does.
+    ui->BitBtn1->setAutoDefault(true);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TPrzypomnienieForm::BitBtn1Click);
 }
 
@@ -86,6 +96,37 @@ int TPrzypomnienieForm::IndeksZadaniaNaEkranie() const
     return -1;
 }
 
+void TPrzypomnienieForm::ZwrocUwage()
+{
+    // Every time, so a second reminder does not start where the first ended.
+    if (ui->PFOdloz->isEnabled())
+        ui->PFOdloz->setFocus(Qt::OtherFocusReason);
+    else
+        ui->BitBtn1->setFocus(Qt::OtherFocusReason);
+    // The desktop marks the window; nothing moves, the keys stay where they are.
+    UwagaOkna(this, true);
+    if (!OknaNadInnymi()) {
+        QString tekst = ui->PFCzas->text();
+        const QString tresc = QString::fromStdString(ZadanieNaEkranie.Tresc).simplified();
+        if (!tresc.isEmpty())
+            tekst += QLatin1Char('\n') + (tresc.size() > 120 ? tresc.left(120) + QChar(0x2026) : tresc);
+        Powiadomienia::Pokaz(QString::fromStdString(ZadanieNaEkranie.Temat), tekst, [] {
+            if (PrzypomnienieForm)
+                PrzypomnienieForm->Przywolaj();
+        });
+    }
+}
+
+void TPrzypomnienieForm::Przywolaj()
+{
+    if (!isVisible())
+        return;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void TPrzypomnienieForm::BitBtn1Click()
 {
     try {
@@ -101,6 +142,12 @@ void TPrzypomnienieForm::BitBtn1Click()
                 if (MainForm)
                     MainForm->WyswietlDane();
                 ZapiszDane();
+            } else if (InputForm && ZadanieWEdycji == &KopiaZadania && TenSam(KopiaZadania, ZadanieNaEkranie)) {
+                // The editor holds it out of the list: its copy is postponed,
+                // so whichever button ends the edit, the task is waiting
+                // again; the file keeps the copy at its place.
+                InputForm->OdlozZadanieWEdycji(CzasPoOdlozeniu(KopiaZadania.Czas, pozycja));
+                ZapiszDane();
             }
         }
     } catch (const std::exception& e) {
@@ -112,20 +159,82 @@ void TPrzypomnienieForm::BitBtn1Click()
 
 void TPrzypomnienieForm::FormClose()
 {
+    Powiadomienia::Wycofaj();
     if (MainForm)
         MainForm->MainTimer->start();
 }
 
 void TPrzypomnienieForm::closeEvent(QCloseEvent* event)
 {
+    qApp->removeEventFilter(this);
     // However the window goes (OK, or the window system closing it), the
     // scheduler runs again; a close without OK postpones nothing.
     FormClose();
     event->accept();
 }
 
+void TPrzypomnienieForm::changeEvent(QEvent* event)
+{
+    // Seen: the mark asking for attention goes.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        UwagaOkna(this, false);
+    // Some window managers minimise it whatever it asks for; the scheduler
+    // waits for this window, so it may not vanish from the screen. (Wayland
+    // never tells a window it was minimised: there the notification's action
+    // brings it back.)
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && OknaNadInnymi()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && isMinimized()) {
+                showNormal();
+                raise();
+            }
+        });
+    }
+    QWidget::changeEvent(event);
+}
+
+bool TPrzypomnienieForm::eventFilter(QObject* obj, QEvent* event)
+{
+    // Installed on the application while the window comes up, so input is
+    // seen before Qt acts on it (a click would move the focus even if the
+    // button never saw it).
+    bool nasze = obj == static_cast<QObject*>(windowHandle());
+    for (QObject* o = obj; o && !nasze; o = o->parent())
+        nasze = o == this;
+    if (!nasze)
+        return false;
+    switch (event->type()) {
+    case QEvent::Paint:
+        // On screen from its first picture, which may come well after show().
+        if (czekaNaObraz && obj == this) {
+            czekaNaObraz = false;
+            Pojawienie.start();
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        // Typed or clicked at another window as this one came up.
+        if (Pojawienie.elapsed() < MsOchrony)
+            return true;
+        if (!czekaNaObraz)
+            qApp->removeEventFilter(this);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
 void TPrzypomnienieForm::showEvent(QShowEvent* event)
 {
+    Pojawienie.start();
+    czekaNaObraz = true;
+    qApp->installEventFilter(this);
     if (!event->spontaneous()) {
         if (QScreen* ekran = QGuiApplication::primaryScreen()) {
             QRect r = frameGeometry();

@@ -4,6 +4,7 @@
 
 #include "EngineUnit.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 namespace Ui {
@@ -30,12 +31,30 @@ public:
     // (deleted, or out of the list while the editor holds it).
     int IndeksZadaniaNaEkranie() const;
 
+    // After the scheduler has shown and filled the window: the focus for
+    // when the user turns to it, a request for attention that takes no
+    // keyboard from anyone, and a desktop notification where the window
+    // system cannot keep the window above the others.
+    void ZwrocUwage();
+    // Brings the window on screen to the front (the notification's action).
+    void Przywolaj();
+
+    // Since the window last appeared; input that comes sooner than
+    // MsOchrony after it was meant for another window and is dropped.
+    QElapsedTimer Pojawienie;
+    static int MsOchrony;
+
     void BitBtn1Click();
     void FormClose();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* obj, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool czekaNaObraz = false;
 };
 
 extern TPrzypomnienieForm* PrzypomnienieForm;

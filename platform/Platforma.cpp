@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -18,6 +19,7 @@
 #include <QSystemTrayIcon>
 #include <QTranslator>
 #include <QUrl>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdint>
@@ -30,6 +32,11 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
+#ifdef KALMIRO_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <pthread.h>
@@ -161,6 +168,42 @@ bool ZasobnikDostepny()
     if (ZasobnikWymuszony >= 0)
         return ZasobnikWymuszony != 0;
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool OknaNadInnymi()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void UwagaOkna(QWidget* okno, bool potrzebna)
+{
+    if (!okno)
+        return;
+    // _NET_WM_STATE_DEMANDS_ATTENTION on X11, taken back by Qt on activation.
+    if (potrzebna)
+        QApplication::alert(okno);
+#ifdef KALMIRO_XCB
+    // The ICCCM urgency hint, which the client sets and clears itself.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+        return;
+    xcb_connection_t* c = x11->connection();
+    const auto w = static_cast<xcb_window_t>(okno->winId());
+    constexpr std::uint32_t Pilne = 1u << 8;
+    std::uint32_t wskazowki[9] = {};
+    const auto pytanie = xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
+    if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, pytanie, nullptr)) {
+        const int n = std::min(xcb_get_property_value_length(r), int(sizeof wskazowki));
+        if (n > 0)
+            std::memcpy(wskazowki, xcb_get_property_value(r), size_t(n));
+        std::free(r);
+    }
+    if (((wskazowki[0] & Pilne) != 0) == potrzebna)
+        return;
+    wskazowki[0] = potrzebna ? wskazowki[0] | Pilne : wskazowki[0] & ~Pilne;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wskazowki);
+    xcb_flush(c);
+#endif
 }
 
 void WatekBezczynny()

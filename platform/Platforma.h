@@ -10,6 +10,7 @@
 
 class QApplication;
 struct FormatyRegionalne;
+class QWidget;
 
 // Takes the lock that lets one copy of the program at a time work on the
 // data file at `plikDanych`: a file beside it, "<data file>.lock", so copies
@@ -35,6 +36,15 @@ bool StartUkryty(int argc, char* argv[]);
 // decide it for themselves through ZasobnikWymuszony (-1: ask the desktop).
 bool ZasobnikDostepny();
 extern int ZasobnikWymuszony;
+
+// Whether the window system keeps a window above all others when it asks
+// (X11, Windows); no Wayland compositor lets a program do that.
+bool OknaNadInnymi();
+
+// Marks a window that is not active as asking for attention, the way the
+// desktop offers it (on X11 the urgency hint and the attention state), or
+// takes the mark back (`potrzebna` false).
+void UwagaOkna(QWidget* okno, bool potrzebna);
 
 // The folder of the running executable, known before Qt starts (the data
 // file is read that early). Empty when the system cannot say.

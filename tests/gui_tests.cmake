@@ -16,3 +16,8 @@ target_compile_definitions(test_moduly PRIVATE
   KALMIRO_MODUL_SIEC="$<TARGET_FILE:kalmiro_siec>"
   KALMIRO_BINDIR="${CMAKE_INSTALL_BINDIR}"
   KALMIRO_LIBDIR="${CMAKE_INSTALL_LIBDIR}")
+# On a desktop the test starts for itself: X11 with openbox and trayer, and
+# Wayland (weston) with a private session bus.
+find_package(Qt6 REQUIRED COMPONENTS DBus)
+kalmiro_test(test_pulpit SOURCES test_pulpit.cpp serwery_pomoc.h edytor_pomoc.h gui_fixture.h LIBS forms platform engine)
+kalmiro_test(test_wayland SOURCES test_wayland.cpp serwery_pomoc.h gui_fixture.h LIBS forms platform engine Qt6::DBus)

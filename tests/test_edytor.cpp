@@ -628,7 +628,9 @@ void TestEdytor::fokusNaTemat()
     QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     MainForm->SpeedButton3Click();
     InputForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(InputForm));
+    // Not qWaitForWindowActive: the editor belongs to the main window, so Qt
+    // counts it active with it before the activation has come.
+    QTRY_VERIFY(InputForm->isActiveWindow());
     QVERIFY(E("IFTemat")->hasFocus());
 
     E("IFTresc")->setFocus();
@@ -637,7 +639,7 @@ void TestEdytor::fokusNaTemat()
     BugForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(BugForm));
     InputForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(InputForm));
+    QTRY_VERIFY(InputForm->isActiveWindow());
     QVERIFY(E("IFTemat")->hasFocus());
 }
 

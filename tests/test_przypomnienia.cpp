@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <functional>
 
@@ -92,9 +93,11 @@ int Indeks(const std::string& temat)
     return -1;
 }
 
+// The user's OK, long after the window came up (input in its first second
+// is dropped; klawiszeIFokus tests that).
 void OK()
 {
-    QTest::mouseClick(PF()->BitBtn1, Qt::LeftButton);
+    PF()->BitBtn1->click();
 }
 
 }  // namespace
@@ -418,7 +421,6 @@ private slots:
         QVERIFY(PrzypomnienieForm->isVisible());
         QCOMPARE(IndeksPrzypomnienia, 1);
 
-        Zadanie wEdycji;
         switch (zmiana) {
         case 0:
             DodajZadanie("Nowe", Data(2009, 3, 30, 9, 30), {}, {}, false);
@@ -435,14 +437,12 @@ private slots:
             break;
         case 4:
         case 5:
-            // As the editor holds a task: out of the list while it is open.
-            wEdycji = Zadania[1];
+            // Opened in the editor, which holds it out of the list.
+            InputForm->show();
+            InputForm->FormaEdytujZadanie(1);
             UsunZadanie(1);
-            ZadanieWEdycji = &wEdycji;
-            if (zmiana == 5) {
-                ZadanieWEdycji = nullptr;
-                DodajZadanie(wEdycji.Temat, wEdycji.Czas, wEdycji.Tresc, wEdycji.Okresowosc, false);
-            }
+            if (zmiana == 5)
+                W<QPushButton>(InputForm, "IFZapiszZamknij")->click();
             break;
         case 6:
             Zadania.clear();
@@ -455,18 +455,111 @@ private slots:
 
         PF()->PFOdloz->setCurrentIndex(5);  // 1 godzinę
         OK();
-        ZadanieWEdycji = nullptr;
 
         QVERIFY(!PrzypomnienieForm->isVisible());
         QVERIFY(MainForm->MainTimer->isActive());
         QCOMPARE(Opis(Zadania), wynik);
-        const bool odlozone = wynik.contains(QStringLiteral("Nasze | 30-03-2009 11:00:00"));
-        QCOMPARE(s.CzytajPlik() != plikPrzed, odlozone);
-        // The file also keeps the task the editor holds.
+        // The file also keeps the task the editor holds, postponed too.
         QStringList wPliku = wynik;
         if (zmiana == 4)
-            wPliku.insert(1, QStringLiteral("Nasze | 30-03-2009 10:00:00 | pokazane"));
+            wPliku.insert(1, QStringLiteral("Nasze | 30-03-2009 11:00:00"));
+        const bool odlozone = wPliku.contains(QStringLiteral("Nasze | 30-03-2009 11:00:00"));
+        QCOMPARE(s.CzytajPlik() != plikPrzed, odlozone);
         QCOMPARE(Opis(ZadaniaWPliku()), wPliku);
+    }
+
+    void odlozenieWEdytorze_data()
+    {
+        QTest::addColumn<QString>("przycisk");
+        QTest::addColumn<bool>("wlasnaGodzina");
+        QTest::addColumn<double>("nowyTermin");
+        const TDateTime odlozony = Data(2009, 3, 30, 10, 15);
+        QTest::newRow("Odrzuć") << "IFOdrzuc" << false << odlozony;
+        QTest::newRow("Zapisz i zamknij") << "IFZapiszZamknij" << false << odlozony;
+        // A time the user set in the editor is what they save.
+        QTest::newRow("Zapisz i zamknij, własna godzina") << "IFZapiszZamknij" << true << Data(2009, 3, 30, 11, 30);
+        // Discarding puts back the task as it is now: postponed.
+        QTest::newRow("Odrzuć, własna godzina") << "IFOdrzuc" << true << odlozony;
+    }
+
+    // The task on screen is open in the editor when OK postpones it: the
+    // postponement goes to the task the editor holds, and it comes back at
+    // its new time, not before, whichever button ends the edit.
+    void odlozenieWEdytorze()
+    {
+        QFETCH(QString, przycisk);
+        QFETCH(bool, wlasnaGodzina);
+        QFETCH(double, nowyTermin);
+        const TDateTime termin = Data(2009, 3, 30, 10, 0);
+        Srodowisko s(termin + 20.0 / 86400);
+        s.ZapiszPlik({Zad("Nasze", termin, {}, false, "opis"), Zad("Inne", Data(2009, 3, 30, 12, 0))});
+        s.UtworzOkna();
+        MainForm->MainTimerTimer();
+        QVERIFY(PrzypomnienieForm->isVisible());
+
+        // The user clicks the task in the today view.
+        const int r = int(IndeksyDzisiejszych.indexOf(QStringLiteral("0")));
+        QVERIFY(r >= 0);
+        MainForm->DEdytujZadanie(EtykietyTematow[r]);
+        QVERIFY(InputForm->isVisible());
+        QCOMPARE(Opis(Zadania), QStringList{"Inne | 30-03-2009 12:00:00"});
+        if (wlasnaGodzina)
+            W<QTimeEdit>(InputForm, "IFGodzina")->setTime(QTime(11, 30));
+
+        PF()->PFOdloz->setCurrentIndex(3);  // 15 mintut
+        OK();
+        QVERIFY(!PrzypomnienieForm->isVisible());
+        // Already in the file, should the program end before the edit does.
+        QCOMPARE(Opis(ZadaniaWPliku()), (QStringList{"Nasze | 30-03-2009 10:15:00", "Inne | 30-03-2009 12:00:00"}));
+
+        W<QPushButton>(InputForm, qPrintable(przycisk))->click();
+        QVERIFY(!InputForm->isVisible());
+        const int i = Indeks("Nasze");
+        QVERIFY(i >= 0);
+        QCOMPARE(int(Zadania.size()), 2);
+        QCOMPARE(Q(FormatujDomyslnie(Zadania[i].Czas)), Q(FormatujDomyslnie(nowyTermin)));
+        QVERIFY(!Zadania[i].Pokazane);
+        QCOMPARE(Opis(ZadaniaWPliku()), Opis(Zadania));
+
+        MainForm->MainTimerTimer();
+        QVERIFY(!PrzypomnienieForm->isVisible());
+        UstawTeraz(nowyTermin);
+        MainForm->MainTimerTimer();
+        QVERIFY(PrzypomnienieForm->isVisible());
+        QCOMPARE(PF()->PFTemat->text(), QStringLiteral("Nasze"));
+        QCOMPARE(PF()->PFCzas->text(), CzasNaEkranie(nowyTermin));
+    }
+
+    // Keys that reach the window as it comes up are dropped; after that
+    // Space and Enter on OK confirm. The focus starts on the postponement
+    // list when it can be used, on OK otherwise, every time.
+    void klawiszeIFokus()
+    {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Jednorazowe", Data(2009, 3, 30, 9, 0)), Zad("Okresowe", Data(2009, 3, 30, 9, 30), "D1P0"),
+                      Zad("Znowu", Data(2009, 3, 30, 9, 45))});
+        s.UtworzOkna();
+        QCOMPARE(TPrzypomnienieForm::MsOchrony, 1000);
+        const int klawisze[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter};
+        const char* const pierwszy[] = {"PFOdloz", "BitBtn1", "PFOdloz"};
+        for (int k = 0; k < 3; ++k) {
+            MainForm->MainTimerTimer();
+            QVERIFY(PrzypomnienieForm->isVisible());
+            QWidget* fokus = PrzypomnienieForm->focusWidget();
+            QCOMPARE(fokus ? fokus->objectName() : QString(), QString::fromLatin1(pierwszy[k]));
+            // Typed as the window came up: a click and keys on OK do nothing.
+            QTest::mouseClick(PF()->BitBtn1, Qt::LeftButton);
+            QTest::keyClick(PF()->BitBtn1, Qt::Key(klawisze[k]));
+            QTest::keyClick(PF()->PFOdloz, Qt::Key_Down);
+            QVERIFY(PrzypomnienieForm->Pojawienie.elapsed() < TPrzypomnienieForm::MsOchrony);
+            QVERIFY(PrzypomnienieForm->isVisible());
+            QCOMPARE(PF()->PFOdloz->currentIndex(), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(PrzypomnienieForm->Pojawienie.elapsed() > TPrzypomnienieForm::MsOchrony, 5000);
+            // The user moves to OK; the next reminder must not start there.
+            PF()->BitBtn1->setFocus();
+            QTest::keyClick(PF()->BitBtn1, Qt::Key(klawisze[k]));
+            QVERIFY(!PrzypomnienieForm->isVisible());
+        }
     }
 
     // Closed by the window system: as OK without a postponement.

@@ -1,0 +1,20 @@
+// Desktop notifications (the freedesktop notification service), for a
+// reminder where the window system cannot keep its window above the others.
+// The D-Bus code lives in a module loaded with the first notification.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace Powiadomienia {
+
+// Sends a notification with `temat` as its summary and `tekst` (plain text)
+// as its body, and returns at once. `naAkcje` runs on the GUI thread when the
+// user picks the notification itself. No service, no session bus, no module,
+// or any error: nothing happens, silently. A new one replaces the last.
+void Pokaz(const QString& temat, const QString& tekst, std::function<void()> naAkcje);
+
+// Withdraws the last notification, if one was sent.
+void Wycofaj();
+
+}  // namespace Powiadomienia

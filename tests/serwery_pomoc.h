@@ -1,0 +1,127 @@
+// Servers a desktop test starts for itself before Qt starts: an X server
+// with a window manager and a tray, or a Wayland compositor and a private
+// message bus. Each is a child process that ends with the test, even when
+// the test crashes; each picks a free display or socket of its own, so tests
+// running side by side never meet.
+#pragma once
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+class Serwery {
+public:
+    ~Serwery()
+    {
+        for (auto p = procesy.rbegin(); p != procesy.rend(); ++p)
+            kill(*p, SIGTERM);
+        for (pid_t p : procesy) {
+            int stan = 0;
+            for (int i = 0; i < 50 && waitpid(p, &stan, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (waitpid(p, &stan, WNOHANG) == 0) {
+                kill(p, SIGKILL);
+                waitpid(p, &stan, 0);
+            }
+        }
+    }
+
+    // Starts a program; its output goes nowhere, `fd` stays open in it.
+    pid_t Uruchom(const std::vector<std::string>& argv, int fd = -1)
+    {
+        const pid_t rodzic = getpid();
+        const pid_t p = fork();
+        if (p == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != rodzic)
+                _exit(1);
+            const int nic = open("/dev/null", O_RDWR);
+            dup2(nic, 0);
+            dup2(nic, 1);
+            dup2(nic, 2);
+            if (fd >= 0)
+                fcntl(fd, F_SETFD, 0);
+            std::vector<char*> a;
+            for (const std::string& s : argv)
+                a.push_back(const_cast<char*>(s.c_str()));
+            a.push_back(nullptr);
+            execvp(a[0], a.data());
+            _exit(127);
+        }
+        if (p > 0)
+            procesy.push_back(p);
+        return p;
+    }
+
+    // Whether the program started last is still running.
+    bool Dziala(pid_t p) const
+    {
+        int stan = 0;
+        return waitpid(p, &stan, WNOHANG) == 0;
+    }
+
+    // An X server on a free display; its number, or -1.
+    int Xvfb(int ms = 60000)
+    {
+        int rura[2];
+        if (pipe2(rura, O_CLOEXEC) != 0)
+            return -1;
+        Uruchom({"Xvfb", "-displayfd", std::to_string(rura[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+                 "tcp"},
+                rura[1]);
+        close(rura[1]);
+        std::string linia;
+        pollfd p{rura[0], POLLIN, 0};
+        const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (linia.find('\n') == std::string::npos && std::chrono::steady_clock::now() < koniec) {
+            if (poll(&p, 1, 200) <= 0)
+                continue;
+            char c[16];
+            const ssize_t n = read(rura[0], c, sizeof c);
+            if (n <= 0)
+                break;
+            linia.append(c, size_t(n));
+        }
+        close(rura[0]);
+        return linia.find('\n') == std::string::npos ? -1 : std::atoi(linia.c_str());
+    }
+
+    std::vector<pid_t> procesy;
+};
+
+// The output of a shell command.
+inline std::string Wyjscie(const std::string& polecenie)
+{
+    std::string s;
+    if (FILE* f = popen((polecenie + " 2>/dev/null").c_str(), "r")) {
+        char b[512];
+        size_t n;
+        while ((n = fread(b, 1, sizeof b, f)) > 0)
+            s.append(b, n);
+        pclose(f);
+    }
+    return s;
+}
+
+// Polls until `warunek` holds or `ms` have passed.
+inline bool CzekajNa(const std::function<bool()>& warunek, int ms)
+{
+    const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!warunek()) {
+        if (std::chrono::steady_clock::now() > koniec)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}

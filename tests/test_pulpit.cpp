@@ -1,0 +1,415 @@
+// The reminder and the editor on a real X desktop: an X server, the openbox
+// window manager and a trayer tray, started by the test itself. Offscreen
+// cannot show focus, stacking, minimising or the tray; this can.
+#include "edytor_pomoc.h"
+#include "serwery_pomoc.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QSystemTrayIcon>
+
+#include <cstring>
+
+namespace {
+
+QString X(const QString& polecenie)
+{
+    return QString::fromStdString(Wyjscie(polecenie.toStdString()));
+}
+
+// Runs xdotool and keeps the program answering the X server meanwhile.
+bool Xdotool(const QStringList& argumenty)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), argumenty);
+    if (!p.waitForStarted(10000))
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        p.waitForFinished(20);
+    }
+    return p.state() == QProcess::NotRunning && p.exitCode() == 0;
+}
+
+QString Nr(qulonglong id)
+{
+    return QString::number(id);
+}
+
+qulonglong Aktywne()
+{
+    return X(QStringLiteral("xdotool getactivewindow")).trimmed().toULongLong();
+}
+
+// Client windows, bottom to top.
+QList<qulonglong> Stos()
+{
+    const QString s = X(QStringLiteral("xprop -root _NET_CLIENT_LIST_STACKING"));
+    QList<qulonglong> w;
+    for (const QString& x : s.mid(s.indexOf(QLatin1Char('#')) + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        w << x.trimmed().toULongLong(nullptr, 16);
+    return w;
+}
+
+bool Nad(qulonglong gora, qulonglong dol)
+{
+    const QList<qulonglong> s = Stos();
+    return s.contains(gora) && s.contains(dol) && s.indexOf(gora) > s.indexOf(dol);
+}
+
+bool NaEkranie(qulonglong id)
+{
+    return X(QStringLiteral("xwininfo -id ") + Nr(id)).contains(QLatin1String("IsViewable")) &&
+           !X(QStringLiteral("xprop -id ") + Nr(id) + QStringLiteral(" _NET_WM_STATE")).contains(QLatin1String("HIDDEN"));
+}
+
+bool Kliknij(QPoint p, int przycisk = 1)
+{
+    return Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", QString::number(przycisk)});
+}
+
+// Notes whether a window has been minimised since it was watched.
+class Obserwator : public QObject {
+public:
+    bool zminimalizowane = false;
+    explicit Obserwator(QWidget* w) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowStateChange && static_cast<QWidget*>(o)->isMinimized())
+            zminimalizowane = true;
+        return false;
+    }
+};
+
+// Another program the user types in: this test's executable started with
+// "--pole", a text box that reports its window and every change of its text.
+class Pole {
+public:
+    QProcess p;
+    qulonglong id = 0;
+    QString tekst;
+
+    bool Uruchom()
+    {
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pole")});
+        return p.waitForStarted(10000) && CzekajNa([this] { Czytaj(); return id != 0; }, 30000);
+    }
+    void Czytaj()
+    {
+        QCoreApplication::processEvents();
+        p.waitForReadyRead(50);
+        while (p.canReadLine()) {
+            const QString l = QString::fromUtf8(p.readLine()).chopped(1);
+            if (l.startsWith(QLatin1String("okno ")))
+                id = l.mid(5).toULongLong();
+            else if (l.startsWith(QLatin1String("tekst ")))
+                tekst = l.mid(6);
+        }
+    }
+    QString Tekst()
+    {
+        Czytaj();
+        return tekst;
+    }
+    ~Pole()
+    {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+};
+
+int PoleProgramu(int argc, char* argv[])
+{
+    QApplication a(argc, argv);
+    QPlainTextEdit e;
+    e.setWindowTitle(QStringLiteral("Pole"));
+    e.setGeometry(40, 60, 600, 500);
+    QObject::connect(&e, &QPlainTextEdit::textChanged, [&e] {
+        std::printf("tekst %s\n", e.toPlainText().toUtf8().constData());
+        std::fflush(stdout);
+    });
+    e.show();
+    std::printf("okno %llu\n", qulonglong(e.winId()));
+    std::fflush(stdout);
+    return a.exec();
+}
+
+QComboBox* PFOdloz()
+{
+    return W<QComboBox>(QStringLiteral("PFOdloz"), PrzypomnienieForm);
+}
+
+QString Fokus(QWidget* okno)
+{
+    return okno->focusWidget() ? okno->focusWidget()->objectName() : QString();
+}
+
+// The user turns to the reminder on screen: it becomes the active window.
+bool Aktywuj(QWidget* okno)
+{
+    return Xdotool({"windowactivate", Nr(okno->winId())}) &&
+           CzekajNa([okno] { QCoreApplication::processEvents(); return okno->isActiveWindow(); }, 20000);
+}
+
+bool PoOchronie()
+{
+    return CzekajNa([] { QCoreApplication::processEvents(); return PrzypomnienieForm->Pojawienie.elapsed() > TPrzypomnienieForm::MsOchrony + 100; }, 30000);
+}
+
+}  // namespace
+
+class TestPulpit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Room for a slow, busy machine between the window coming up and
+        // the keys the test sends "at once".
+        TPrzypomnienieForm::MsOchrony = 5000;
+    }
+
+    // Reminders come while the user types in another program: the keys
+    // stay there, the reminder stays above it asking for attention. Keys
+    // the moment the user turns to it are dropped; later Space and Enter on
+    // OK confirm, and each reminder starts on the list or, for a recurring
+    // task, on OK.
+    void przypomnienieNieZabieraKlawiatury()
+    {
+        const TDateTime teraz = Data(2009, 3, 30, 10, 0);
+        Srodowisko s(teraz);
+        s.ZapiszPlik({Zad("Pierwsze", Data(2009, 3, 30, 9, 0)), Zad("Drugie", Data(2009, 3, 30, 9, 10)),
+                      Zad("Okresowe", Data(2009, 3, 30, 9, 20), "D1P0")});
+        s.UtworzOkna();
+        Pole pole;
+        QVERIFY(pole.Uruchom());
+        QVERIFY(Xdotool({"windowactivate", Nr(pole.id)}));
+        QTRY_COMPARE_WITH_TIMEOUT(Aktywne(), pole.id, 20000);
+
+        MainForm->MainTimerTimer();
+        QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
+        const qulonglong okno = PrzypomnienieForm->winId();
+        QVERIFY(Xdotool({"type", "--delay", "40", "ala ma kota "}));
+        QTRY_COMPARE_WITH_TIMEOUT(pole.Tekst(), QStringLiteral("ala ma kota "), 20000);
+        QCOMPARE(Aktywne(), pole.id);
+        QVERIFY(PrzypomnienieForm->isVisible());
+        QVERIFY(!PrzypomnienieForm->isActiveWindow());
+        QCOMPARE(PFOdloz()->currentIndex(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Nad(okno, pole.id), 20000);
+        const QString stan = X(QStringLiteral("xprop -id ") + Nr(okno) + QStringLiteral(" _NET_WM_STATE WM_HINTS"));
+        QVERIFY2(stan.contains(QLatin1String("_NET_WM_STATE_ABOVE")), qPrintable(stan));
+        QVERIFY2(stan.contains(QLatin1String("urgency")), qPrintable(stan));
+        // The window manager keeps it above: no notification, its code not even loaded.
+        QFile mapy(QStringLiteral("/proc/self/maps"));
+        QVERIFY(mapy.open(QIODevice::ReadOnly));
+        QVERIFY(!mapy.readAll().contains("kalmiro_powiadomienia"));
+
+        // Later the user turns to it: the focus is on the list, and Space
+        // on OK confirms.
+        QVERIFY(PoOchronie());
+        QVERIFY(Aktywuj(PrzypomnienieForm));
+        QCOMPARE(Fokus(PrzypomnienieForm), QStringLiteral("PFOdloz"));
+        QVERIFY(Xdotool({"key", "--delay", "40", "Tab", "space"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isVisible(), 20000);
+        QVERIFY(Zadania[0].Pokazane);
+        QCOMPARE(PorownajMs(Zadania[0].Czas, Data(2009, 3, 30, 9, 0)), 0);
+
+        // The next one is turned to at once: keys and a click meant for
+        // elsewhere do nothing. It starts on the list again; later Enter on
+        // OK confirms.
+        MainForm->MainTimerTimer();
+        QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
+        QCOMPARE(W<QLabel>(QStringLiteral("PFTemat"), PrzypomnienieForm)->text(), QStringLiteral("Drugie"));
+        QVERIFY(Aktywuj(PrzypomnienieForm));
+        QCOMPARE(Fokus(PrzypomnienieForm), QStringLiteral("PFOdloz"));
+        const QPoint ok = W<QPushButton>(QStringLiteral("BitBtn1"), PrzypomnienieForm)->mapToGlobal(QPoint(10, 10));
+        QVERIFY(Xdotool({"key", "--delay", "40", "Down", "Tab", "space", "Return"}));
+        QVERIFY(Kliknij(ok));
+        QTest::qWait(300);
+        QVERIFY2(PrzypomnienieForm->Pojawienie.elapsed() < TPrzypomnienieForm::MsOchrony,
+                 "the machine was too slow to tell");
+        QVERIFY(PrzypomnienieForm->isVisible());
+        QCOMPARE(PFOdloz()->currentIndex(), 0);
+        QCOMPARE(Fokus(PrzypomnienieForm), QStringLiteral("PFOdloz"));
+        QVERIFY(PoOchronie());
+        QVERIFY(Xdotool({"key", "--delay", "40", "Tab", "Return"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isVisible(), 20000);
+        QVERIFY(Zadania[1].Pokazane);
+
+        // A recurring task cannot be postponed: it starts on OK.
+        MainForm->MainTimerTimer();
+        QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
+        QCOMPARE(W<QLabel>(QStringLiteral("PFTemat"), PrzypomnienieForm)->text(), QStringLiteral("Okresowe"));
+        QVERIFY(Aktywuj(PrzypomnienieForm));
+        QCOMPARE(Fokus(PrzypomnienieForm), QStringLiteral("BitBtn1"));
+        QVERIFY(PoOchronie());
+        QVERIFY(Xdotool({"key", "Return"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isVisible(), 20000);
+        QCOMPARE(pole.Tekst(), QStringLiteral("ala ma kota "));
+    }
+
+    // Minimised by the window manager, the reminder comes back: the
+    // scheduler waits for it, so it may not wait behind an unseen window.
+    // Called for, it comes to the front.
+    void zminimalizowanePrzypomnienieWraca()
+    {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Spotkanie", Data(2009, 3, 30, 10, 0))});
+        s.UtworzOkna();
+        MainForm->MainTimerTimer();
+        QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
+        const qulonglong okno = PrzypomnienieForm->winId();
+        Obserwator o(PrzypomnienieForm);
+
+        QVERIFY(Xdotool({"windowminimize", Nr(okno)}));
+        QTRY_VERIFY_WITH_TIMEOUT(o.zminimalizowane, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isMinimized() && NaEkranie(okno), 20000);
+        QVERIFY(PrzypomnienieForm->isVisible());
+        QVERIFY(!MainForm->MainTimer->isActive());
+
+        // Called for (a desktop notification's action where there is no
+        // window above the others): it comes forward and takes the keys.
+        Pole pole;
+        QVERIFY(pole.Uruchom());
+        QVERIFY(Xdotool({"windowactivate", Nr(pole.id)}));
+        QTRY_VERIFY_WITH_TIMEOUT(Aktywne() == pole.id && !PrzypomnienieForm->isActiveWindow(), 20000);
+        PrzypomnienieForm->Przywolaj();
+        QTRY_VERIFY_WITH_TIMEOUT(PrzypomnienieForm->isActiveWindow() && Aktywne() == okno, 20000);
+    }
+
+    // The editor belongs to the main window: a click on the disabled main
+    // window leaves the editor above it and gives it the keys; minimised,
+    // the editor comes back.
+    void edytorNadGlownymOknem()
+    {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.UtworzOkna();
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm, 20000));
+        MainForm->SpeedButton3Click();
+        QVERIFY(QTest::qWaitForWindowExposed(InputForm, 20000));
+        const qulonglong glowne = MainForm->winId(), edytor = InputForm->winId();
+        QVERIFY(!MainForm->isEnabled());
+        QVERIFY(InputForm->isEnabled());
+        const QString przechodni = X(QStringLiteral("xprop -id ") + Nr(edytor) + QStringLiteral(" WM_TRANSIENT_FOR"));
+        QVERIFY2(przechodni.contains(QStringLiteral("0x") + QString::number(glowne, 16)), qPrintable(przechodni));
+        QTRY_VERIFY_WITH_TIMEOUT(Nad(edytor, glowne), 20000);
+
+        // A corner of the main window the editor does not cover.
+        QVERIFY(Kliknij(MainForm->mapToGlobal(QPoint(20, 20))));
+        QTRY_VERIFY_WITH_TIMEOUT(InputForm->isActiveWindow() && Aktywne() == edytor, 20000);
+        QVERIFY(Nad(edytor, glowne));
+
+        Obserwator o(InputForm);
+        QVERIFY(Xdotool({"windowminimize", Nr(edytor)}));
+        QTRY_VERIFY_WITH_TIMEOUT(o.zminimalizowane, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!InputForm->isMinimized() && NaEkranie(edytor) && NaEkranie(glowne), 20000);
+        QVERIFY(Nad(edytor, glowne));
+        Odrzuc();
+        QVERIFY(MainForm->isEnabled());
+    }
+
+    // During an edit the tray menu works: "Otwórz okno" brings the main
+    // window with the editor on it; "Zamknij" ends the program with the
+    // task back as it was. Last: it ends the event loop.
+    void zasobnikPodczasEdycji()
+    {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        const Zadanie z = Zad("W edycji", Data(2009, 4, 1, 9, 0), {}, false, "treść");
+        s.ZapiszPlik({z, Zad("Inne", Data(2009, 4, 2, 9, 0))});
+        s.UtworzOkna();
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm, 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(ZasobnikDostepny() && !MainForm->TrayIcon->geometry().isEmpty(), 30000);
+        QVERIFY(OtworzDoEdycji(0));
+        QVERIFY(QTest::qWaitForWindowExposed(InputForm, 20000));
+        // Into the tray; the editor stays open.
+        MainForm->close();
+        QTRY_VERIFY(!MainForm->isVisible());
+
+        QMenu* menu = MainForm->TrayMenu;
+        QVERIFY(Kliknij(MainForm->TrayIcon->geometry().center(), 3));
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 20000);
+        for (QAction* a : menu->actions())
+            QVERIFY2(menu->isEnabled() && a->isEnabled(), qPrintable(a->text()));
+        auto punkt = [menu](const char* nazwa) {
+            QAction* a = menu->findChild<QAction*>(QString::fromLatin1(nazwa));
+            return a ? menu->mapToGlobal(menu->actionGeometry(a).center()) : QPoint();
+        };
+        QVERIFY(Kliknij(punkt("Otwrzokno1")));
+        QTRY_VERIFY_WITH_TIMEOUT(MainForm->isVisible() && InputForm->isActiveWindow(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(Nad(InputForm->winId(), MainForm->winId()), 20000);
+        QVERIFY(NaEkranie(MainForm->winId()));
+
+        QFile::remove(s.Plik());
+        int krok = 0;
+        QTimer kroki;
+        kroki.setInterval(200);
+        connect(&kroki, &QTimer::timeout, [&] {
+            const QPoint ikona = MainForm->TrayIcon->geometry().center();
+            if (krok == 0) {
+                QProcess::startDetached(QStringLiteral("xdotool"), {"mousemove", QString::number(ikona.x()),
+                                                                    QString::number(ikona.y()), "click", "3"});
+                krok = 1;
+            } else if (krok == 1 && menu->isVisible()) {
+                const QPoint p = punkt("Zamknij1");
+                QProcess::startDetached(QStringLiteral("xdotool"),
+                                        {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+                krok = 2;
+            }
+        });
+        kroki.start();
+        QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(7); });
+        const int wynik = QCoreApplication::exec();
+        kroki.stop();
+        QCOMPARE(wynik, 0);
+
+        QVERIFY(!InputForm->isVisible());
+        QVERIFY(MainForm->isEnabled());
+        const StanPliku plik = CzytajStanPliku();
+        QCOMPARE(Tematy(plik.zadania), (QStringList{"W edycji", "Inne"}));
+        QVERIFY(TakieSame(plik.zadania[0], z));
+        QCOMPARE(Tematy(Zadania), (QStringList{"W edycji", "Inne"}));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && std::strcmp(argv[1], "--pole") == 0)
+        return PoleProgramu(argc, argv);
+
+    Serwery serwery;
+    const int ekran = serwery.Xvfb();
+    if (ekran < 0) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    setenv("DISPLAY", (":" + std::to_string(ekran)).c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    // Qt asks the window manager what it supports as it starts: it comes first.
+    serwery.Uruchom({"openbox", "--sm-disable"});
+    if (!CzekajNa([] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
+                  60000)) {
+        std::fprintf(stderr, "openbox did not start\n");
+        return 1;
+    }
+    serwery.Uruchom({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24",
+                     "--SetDockType", "true", "--transparent", "false"});
+    if (!CzekajNa([] { return !Wyjscie("xdotool search --classname trayer").empty(); }, 60000)) {
+        std::fprintf(stderr, "trayer did not start\n");
+        return 1;
+    }
+    QApplication aplikacja(argc, argv);
+    TestPulpit test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_pulpit.moc"
