@@ -698,8 +698,9 @@ void TestEdytor::tabulator()
     MainForm->SpeedButton3Click();
     UstawWybor(wybor);
     InputForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(InputForm));
-    QVERIFY(E("IFTemat")->hasFocus());
+    // The editor belongs to the main window: wait for its own activation.
+    QTRY_VERIFY(InputForm->isActiveWindow());
+    QTRY_VERIFY(E("IFTemat")->hasFocus());
 
     const QStringList oczekiwana = QStringList{"IFData", "IFGodzina", "IFTresc", "IFCheckOkr",
                                                "IFZapiszZamknij", "IFOdrzuc"} + panel + QStringList{"IFTemat"};
