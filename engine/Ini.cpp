@@ -370,8 +370,7 @@ CzytnikIni::CzytnikIni(std::string bajty)
         } else {
             // That program wrote no UTF-8; plain ASCII could be either.
             const bool poza = std::any_of(tekst_.begin(), tekst_.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-            if (poza)
-                tryb_ = TrybWartosci::Dawne;
+            tryb_ = poza ? TrybWartosci::Dawne : TrybWartosci::Ascii;
         }
     }
     if (wlasny)
@@ -515,7 +514,10 @@ bool CzytnikIni::Wartosc(int sekcja, std::string_view klucz, std::string& wynik)
     const std::int32_t x = ZnajdzWpis(sekcja, klucz);
     if (x < 0)
         return false;
-    OdczytajWartoscIni(Widok(wpisy_[x].wartosc), wynik, tryb_);
+    TrybWartosci tryb = tryb_;
+    if (tryb == TrybWartosci::Ascii)
+        tryb = RowneBezWielkosci(klucz, "Tresc") ? TrybWartosci::Dawne : TrybWartosci::Windows;
+    OdczytajWartoscIni(Widok(wpisy_[x].wartosc), wynik, tryb);
     return true;
 }
 

@@ -13,7 +13,10 @@
 // quotes \\, \r and \n undone too (our files before they were marked).
 // Wlasne: our marked files, where only a value in double quotes that Windows
 // could not have needed quotes for holds escapes (see DopiszWartoscIni).
-enum class TrybWartosci : unsigned char { Windows, Dawne, Wlasne };
+// Ascii: an unmarked file of plain ASCII, which either program may have
+// written: a body (Tresc) is read as Dawne, since only our writer could put a
+// line break into one, and every other value as Windows.
+enum class TrybWartosci : unsigned char { Windows, Dawne, Wlasne, Ascii };
 
 // The key our writer puts in MAIN: "UTF-8;" and the reference date-time
 // (WzorcowaData) in the form the file's dates are written in. The Windows

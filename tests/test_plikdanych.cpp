@@ -1172,6 +1172,9 @@ void TestPlikDanych::jakWindows_data()
     QTest::newRow("ÓŻ") << zadanie("\xD3\xAF", "\xD3\xAF") << "ÓŻ" << "ÓŻ" << "";
     // Ours, from before the mark: UTF-8, a line break in our escapes.
     QTest::newRow("ours, unmarked") << zadanie("żółw", "\"a\\nb\\\\c\"") << "żółw" << "a\nb\\c" << "";
+    // Plain ASCII could come from either: only our writer put line breaks
+    // into a body, so a body is ours and a subject Windows'.
+    QTest::newRow("ASCII, unmarked") << zadanie("\"C:\\nowy\"", "\"a\\nb\\\\c\"") << "C:\\nowy" << "a\nb\\c" << "";
     QTest::newRow("ours, unmarked, Cyrillic") << zadanie("привет") << "привет" << "" << "";
     // Ours: only a value Windows could not have quoted holds escapes.
     QTest::newRow("ours, marked") << Main(0) + Sekcja(0, "\" C:\\nowy \"", "30-03-2009").replace("Tresc=", "Tresc=\"a\\nb\"")
