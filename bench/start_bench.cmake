@@ -18,5 +18,3 @@ target_compile_definitions(bench_start PRIVATE
   MINIMAL_PROGRAM="$<TARGET_FILE:bench_minimal>")
 # Both programs are measured, so building the harness builds them.
 add_dependencies(bench_start kalmiro bench_minimal)
-target_compile_options(bench_start PRIVATE -Wall -Wextra)
-target_compile_options(bench_minimal PRIVATE -Wall -Wextra)

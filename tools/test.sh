@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test.
+# Installs what is missing, builds and runs every test; then builds the engine
+# tests once more under AddressSanitizer and UndefinedBehaviorSanitizer (in
+# build-san/, presets from CMakePresets.json) and runs them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/deps.sh"
 bash "$root/tools/build.sh"
 cd "$root/build"
 ctest --output-on-failure -j"$(nproc)"
+
+cd "$root"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize-silnik -j"$(nproc)"
+ctest --preset sanitize-silnik -j"$(nproc)"
