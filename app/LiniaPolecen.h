@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The usual answers on the command line, given before the program starts:
 // --version and --help.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: one copy per data file, the "h" argument, the five windows.
 #include "LiniaPolecen.h"
 #include "MainFrm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine figures for a large data set: 10,000 tasks and 1,000 notes.
 // Each figure is the median of several runs, printed with its target.
 #include "EngineUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and idle memory of Kalmiro with 10,000 tasks, beside a
 // minimal Qt Widgets program with one window and a tray icon, both under the
 // same private Xvfb server:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One idle MainTimerTimer: 50 tasks waiting today, none due yet. The tick
 // runs every second for the life of the program: the median of many runs.
 #include "gui_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WyswietlDane with 10,000 tasks, 200 of them today: the median of several runs.
 #include "gui_fixture.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GUI benchmarks: built, never run by ctest. Run them offscreen, for example
 #   QT_QPA_PLATFORM=offscreen build/bench/bench_wyswietl
 add_executable(bench_wyswietl bench_wyswietl.cpp)

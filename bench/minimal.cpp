@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the start-up benchmark: the least a Qt Widgets program
 // with a tray icon does, one empty window and the icon.
 #include <QApplication>

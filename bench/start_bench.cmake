@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and idle memory against a minimal Qt Widgets program; needs
 # Xvfb (and trayer for a tray) when run: build/bench/bench_start [RUNS]
 find_path(KALMIRO_XCB_INCLUDE xcb/xcb.h)

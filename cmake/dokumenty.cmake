@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a distribution expects beside the program: the manual pages, the
 # package's copyright and changelog, and the AppStream metadata. The version
 # and the addresses come from project() and the settings of ustawienia.cmake.

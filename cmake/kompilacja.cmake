@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How every target of ours is compiled: the warnings once for the whole tree,
 # and an optional build under AddressSanitizer and UndefinedBehaviorSanitizer
 # (cmake --preset sanitize, or -DKALMIRO_SANITIZE=ON), which stops a test at

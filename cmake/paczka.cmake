@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The .deb package, made by CPack from the install rules:
 #   cmake -S . -B build-deb -DCMAKE_INSTALL_PREFIX=/usr && cmake --build build-deb
 #   cd build-deb && cpack -G DEB        (tools/deb.sh does all of it)

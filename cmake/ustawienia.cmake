@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Values the program shows or links to, set once at configure time
 # (cmake -DKALMIRO_WWW=... etc.) and handed to the code through
 # the generated header UstawieniaBudowy.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's failure: a message for the user's error box.
 #pragma once
 

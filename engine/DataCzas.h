@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date-time values: days since 30 December 1899 00:00, local wall-clock time,
 // the fraction being the time of day. One clock for the whole program.
 #pragma once

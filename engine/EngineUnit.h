@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task store: process-wide task data, the settings and the data file.
 // Only the user-interface thread touches any of it.
 #pragma once

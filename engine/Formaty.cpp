@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regional date and time forms: formatting, parsing and the adaptation of
 // the locale's patterns to forms that read back what they write.
 #include "Formaty.h"

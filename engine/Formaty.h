@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regional date and time forms. The platform fills Formaty from the user's
 // locale at start; the engine and tests take them as a plain value.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI text read the way the Windows private-profile functions read it, and
 // written so that those functions read back every plain value unchanged.
 #pragma once

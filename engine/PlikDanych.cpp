@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file: every setting, task and note in one INI text, written whole.
 #include "EngineUnit.h"
 #include "Ini.h"

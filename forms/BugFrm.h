@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window with an in-memory log, reached only through a hidden button.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task editor: creates a new task, or edits one that the main window
 // has taken out of the task list for the time of the edit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the today view with the clock, the management view,
 // the menu strip, the tray icon and the program's start-up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options command of the menu strip, and the check for a newer version
 // started at the end of the main window's creation.
 #include "MainFrm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands of the menu strip, the notes header, the today rows and the grids.
 #include "MainFrm.h"
 #include "ui_MainFrm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder scheduler: one tick of MainTimer.
 #include "MainFrm.h"
 #include "ui_PrzypomnienieFrm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options window: autostart, pruning, sound, the version check, the
 // program's information with its links, and backup and import of the data.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder window: one task that has fallen due, with a postponement
 // for a one-off task. Filled and shown by the main window's MainTimerTimer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check for a newer version, run once per start on a worker thread.
 #pragma once
 

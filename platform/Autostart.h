@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user autostart entry: the command line the desktop runs at logon.
 // On Windows the value "Kalmiro" of the current user's Run key; elsewhere an
 // XDG autostart file $XDG_CONFIG_HOME/autostart/kalmiro.desktop whose Exec key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs behind the seam: a test's Automat answers when set, otherwise
 // the user does.
 #include "Dialogi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes, the input box and file dialogs behind one seam, so that
 // GUI tests can answer them without a person.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The default reminder sound: looked for beside the executable, else in the
 # installed data folder.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder sound: a short sound file played once in the background.
 #pragma once
 

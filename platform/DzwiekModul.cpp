@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module: QSoundEffect behind a C entry point, so Qt Multimedia and
 // its audio libraries are mapped only when a reminder first sounds.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound and the network check live in modules loaded on first use, so a
 // start that needs neither maps none of their libraries.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop notifications (the freedesktop notification service), for a
 // reminder where the window system cannot keep its window above the others.
 // The D-Bus code lives in a module loaded with the first notification.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notification module: the freedesktop notification service through Qt
 // D-Bus behind a C entry point, so Qt D-Bus is used only once a reminder
 // needs it. Every call is asynchronous: a service that hangs never holds up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small downloads, through a module loaded on first use.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network module: one small download behind a C entry point, so Qt
 // Network and its libraries are mapped only when a check runs.
 #include <QEventLoop>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building date-times from their parts in tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the editor and command tests: controls by name, opening a task
 // for editing as the user does, and what the data file holds.
 #pragma once

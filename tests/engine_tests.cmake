@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 kalmiro_test(test_datyiregul SOURCES test_datyiregul.cpp LIBS engine)
 kalmiro_test(test_zadania SOURCES test_zadania.cpp LIBS engine)
 kalmiro_test(test_formaty SOURCES test_formaty.cpp LIBS engine)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the GUI tests: private folders, a clean task store, a
 // frozen clock, dialogs answered by the test, and the five windows created
 // as the program creates them.

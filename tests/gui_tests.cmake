@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GUI tests: kalmiro_test(name SOURCES ... LIBS forms platform engine GUI)
 kalmiro_test(test_mainfrm SOURCES test_mainfrm.cpp gui_fixture.h LIBS forms platform engine GUI)
 kalmiro_test(test_start SOURCES test_start.cpp gui_fixture.h LIBS forms platform engine GUI)

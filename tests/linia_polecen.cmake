@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kalmiro --version and --help: the answer on standard output, exit 0, and
 # nothing else done: no lock file, no data folder, no display needed.
 #   cmake -DPROG=build/kalmiro -DDIR=folder -DWERSJA=2.0 -P linia_polecen.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Servers a desktop test starts for itself before Qt starts: an X server
 // with a window manager and a tray, or a Wayland compositor and a private
 // message bus. Each is a child process that ends with the test, even when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date-time rules, month arithmetic and recurrence rules.
 #include "EngineUnit.h"
 #include "daty_pomoc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task editor: defaults, rules written and read back, refused saves,
 // save and discard, keys, layout, and that no task under edit is ever lost.
 #include "edytor_pomoc.h"

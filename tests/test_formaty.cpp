@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regional forms: the locale patterns' adaptation, formatting, parsing and
 // the guarantee that a written date-time reads back.
 #include "Blad.h"

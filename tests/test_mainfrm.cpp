@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: today rows, grids, views, the clock, closing, start-up.
 #include "gui_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound and download modules: loaded on first use only, found in the
 // build and installed layouts, and their absence is an ordinary failure.
 #include "Dzwiek.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options window: filling and OK with the autostart entry and the
 // settings, the links, and backup and import of the data file.
 #include "gui_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file: what ZapiszDane writes, what WczytajDane makes of files
 // written by us, by hand and by the Windows program, and how failures end.
 #include "EngineUnit.h"

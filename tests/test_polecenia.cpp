@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands: add, delete and edit, the grids' double-clicks,
 // the today rows' clicks, the notes' "+" and "-", and the calendar button.
 #include "edytor_pomoc.h"

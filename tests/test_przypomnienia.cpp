@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reminders: the scheduler's tick, the reminder window, postponing, the sound.
 #include "gui_fixture.h"
 

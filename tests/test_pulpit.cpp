@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder and the editor on a real X desktop: an X server, the openbox
 // window manager and a trayer tray, started by the test itself. Offscreen
 // cannot show focus, stacking, minimising or the tray; this can.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a process: one copy per data file whatever else differs,
 // a lock left by a killed copy does not keep the program from starting, and
 // a lock that cannot be had is not passed over in silence.

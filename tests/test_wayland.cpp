@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reminders on Wayland: a headless weston compositor and a private session
 // bus, started by the test, on which the test itself is the desktop's
 // notification service. No compositor keeps a window above the others, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-version check against a small web server on loopback.
 #include "gui_fixture.h"
 

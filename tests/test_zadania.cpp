@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task list: date order, tie rules, archive clearing and the waiting list.
 #include "EngineUnit.h"
 

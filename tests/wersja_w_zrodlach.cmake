@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails on a program version written into the sources by hand: "Kalmiro 2.0",
 # "wersja 2.0" or a quoted "2,0". Comment lines do not count.
 #   cmake -DZRODLA=<source folder> -P wersja_w_zrodlach.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release: one version everywhere, the command line's answers, and the
 # metadata a distribution and a software centre read.
 kalmiro_test(test_wydanie SOURCES test_wydanie.cpp gui_fixture.h LIBS forms platform engine GUI)

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of Kalmiro's windows for the README, taken under Xvfb.
 #
 #   bash tests/zrzuty.sh [folder]          # default folder: docs/zrzuty

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes resources/Blubup.wav, the default reminder sound: a soft two-note
 "blub-up" chime, under a second, 16-bit PCM mono at 22050 Hz.
 Deterministic, so the committed file can be checked against this script."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package kalmiro_<version>_<arch>.deb into build-deb/:
 #   bash tools/deb.sh
 #   apt-get install ./build-deb/kalmiro_*.deb

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Gives every source file of the repository its licence line (the SPDX
 # identifier of GPL-3.0-or-later) as the first comment line, in the comment
 # syntax of the file's kind, after a "#!" line or an XML declaration where

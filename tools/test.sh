@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test; then builds the engine
 # tests once more under AddressSanitizer and UndefinedBehaviorSanitizer (in
 # build-san/, presets from CMakePresets.json) and runs them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's SVG icon to the PNG sizes of the hicolor theme:
 //   kalmiro_ikony ICON.svg OUTPUT_FOLDER SIZE...
 // writes OUTPUT_FOLDER/<n>x<n>/apps/<name>.png for each size.
