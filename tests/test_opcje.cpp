@@ -371,7 +371,7 @@ void TestOpcje::ustawienia()
     O()->CheckBox6->setChecked(!O()->CheckBox6->isChecked());
     const std::string beepPo = O()->CheckBox6->isChecked() ? "" : "-";
     O()->OFOK->click();
-    Beep = "?";
+    Beep.assign(1, '?');  // not = "?": GCC 12 warns wrongly of an overlap there
     Czysc = czysc;
     Aktualizacja = aktualizacja;
     Zadania.clear();
