@@ -184,7 +184,10 @@ std::string_view Nazwa(char* bufor, std::string_view przedrostek, long long i)
     return std::string_view(bufor, static_cast<std::size_t>(r.ptr - bufor));
 }
 
-void ZapiszPlik(const std::string& cel, const std::string& tekst)
+// Writes the file through `pisz`, which gets the temporary file and says
+// whether all of it went there; the old file is replaced only then.
+template <class Pisz>
+void ZapiszPlik(const std::string& cel, Pisz&& pisz)
 {
     const fs::path docelowa = Sciezka(cel);
     fs::path tymczasowa = docelowa;
@@ -200,7 +203,14 @@ void ZapiszPlik(const std::string& cel, const std::string& tekst)
     // One left behind by a crash may be open to others: never written into.
     fs::remove(tymczasowa, st);
     if (std::FILE* f = UtworzPrywatny(tymczasowa, prawa)) {
-        dobrze = std::fwrite(tekst.data(), 1, tekst.size(), f) == tekst.size();
+        try {
+            dobrze = pisz(f);
+        } catch (...) {
+            std::fclose(f);
+            std::error_code ec;
+            fs::remove(tymczasowa, ec);
+            throw;
+        }
         dobrze = std::fflush(f) == 0 && dobrze;
 #ifdef KALMIRO_FSYNC
         dobrze = dobrze && ::fsync(fileno(f)) == 0;
@@ -314,48 +324,53 @@ void ZapiszDane()
             ++miejsceEdycji;
     }
 
-    std::size_t rozmiar = 256;
-    for (const auto& z : Zadania)
-        rozmiar += z.Temat.size() + z.Tresc.size() + z.Okresowosc.size() + 100;
-    for (const auto& n : Notatki)
-        rozmiar += n.size() + 20;
-
+    // The text goes to the file a piece at a time: a long list never needs
+    // a text of the whole file in memory, nor the page faults of one.
+    constexpr std::size_t Kawalek = std::size_t(1) << 20;
     PisarzIni w;
-    w.Zarezerwuj(rozmiar);
-    // A long list makes a large text: its memory taken up in one step, not
-    // a fault a page.
-    if (ZajmijPamiec && rozmiar >= (std::size_t(1) << 20))
-        ZajmijPamiec(w.Tekst().data(), w.Tekst().capacity());
-    w.Sekcja("MAIN");
-    w.Wpis("Wersja", WersjaPliku);
-    w.Wpis("Ilosc", std::to_string(static_cast<long long>(ile) - 1));
-    w.Wpis("Beep", Beep);
-    w.Wpis("Czysc", Czysc ? "1" : "0");
-    w.Wpis("Aktualizacja", Aktualizacja ? "1" : "0");
-    // Our mark: the file is UTF-8 with our escapes, and its dates are in the
-    // form this reference date shows, whatever the settings of the next start.
-    w.Wpis(KluczWlasny, std::string(ZnacznikWlasny) + FormatujDomyslnie(WzorcowaData()));
+    w.Zarezerwuj(Kawalek + 4096);
+    ZapiszPlik(PlikDanych, [&](std::FILE* f) {
+        auto oddaj = [&w](std::FILE* f) {
+            std::string& t = w.Tekst();
+            const bool dobrze = std::fwrite(t.data(), 1, t.size(), f) == t.size();
+            t.clear();
+            return dobrze;
+        };
+        w.Sekcja("MAIN");
+        w.Wpis("Wersja", WersjaPliku);
+        w.Wpis("Ilosc", std::to_string(static_cast<long long>(ile) - 1));
+        w.Wpis("Beep", Beep);
+        w.Wpis("Czysc", Czysc ? "1" : "0");
+        w.Wpis("Aktualizacja", Aktualizacja ? "1" : "0");
+        // Our mark: the file is UTF-8 with our escapes, and its dates are in the
+        // form this reference date shows, whatever the settings of the next start.
+        w.Wpis(KluczWlasny, std::string(ZnacznikWlasny) + FormatujDomyslnie(WzorcowaData()));
 
-    char nazwa[48];
-    std::string czas;
-    for (std::size_t k = 0, i = 0; k < ile; ++k) {
-        const Zadanie& z = k == miejsceEdycji ? *ZadanieWEdycji : Zadania[i++];
-        w.Sekcja(Nazwa(nazwa, "Zadanie", static_cast<long long>(k)));
-        w.Wpis("Temat", z.Temat);
-        czas.clear();
-        DopiszDomyslnie(czas, z.Czas);
-        w.Wpis("Czas", czas);
-        w.Wpis("Tresc", z.Tresc);
-        w.Wpis("Okresowosc", z.Okresowosc);
-        w.Wpis("Pokazane", z.Pokazane ? "-1" : "0");
-    }
+        char nazwa[48];
+        std::string czas;
+        for (std::size_t k = 0, i = 0; k < ile; ++k) {
+            const Zadanie& z = k == miejsceEdycji ? *ZadanieWEdycji : Zadania[i++];
+            w.Sekcja(Nazwa(nazwa, "Zadanie", static_cast<long long>(k)));
+            w.Wpis("Temat", z.Temat);
+            czas.clear();
+            DopiszDomyslnie(czas, z.Czas);
+            w.Wpis("Czas", czas);
+            w.Wpis("Tresc", z.Tresc);
+            w.Wpis("Okresowosc", z.Okresowosc);
+            w.Wpis("Pokazane", z.Pokazane ? "-1" : "0");
+            if (w.Tekst().size() >= Kawalek && !oddaj(f))
+                return false;
+        }
 
-    w.Sekcja("Notatki");
-    w.Wpis("Ilosc", std::to_string(static_cast<long long>(Notatki.size()) - 1));
-    for (std::size_t i = 0; i < Notatki.size(); ++i)
-        w.Wpis(Nazwa(nazwa, "Notatka", static_cast<long long>(i)), Notatki[i]);
-
-    ZapiszPlik(PlikDanych, w.Tekst());
+        w.Sekcja("Notatki");
+        w.Wpis("Ilosc", std::to_string(static_cast<long long>(Notatki.size()) - 1));
+        for (std::size_t i = 0; i < Notatki.size(); ++i) {
+            w.Wpis(Nazwa(nazwa, "Notatka", static_cast<long long>(i)), Notatki[i]);
+            if (w.Tekst().size() >= Kawalek && !oddaj(f))
+                return false;
+        }
+        return oddaj(f);
+    });
 }
 
 namespace {
