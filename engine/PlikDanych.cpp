@@ -290,21 +290,29 @@ std::string ZachowajKopie(const std::string& sciezka)
     return std::string();
 }
 
+// Przedrostek + K as the writer names it ("Zadanie5", "Notatka12"), the
+// prefix in any case: K, or -1.
+std::int32_t NumerPoPrzedrostku(std::string_view nazwa, std::string_view przedrostek)
+{
+    const std::size_t d = przedrostek.size();
+    if (nazwa.size() <= d || !RowneBezWielkosci(nazwa.substr(0, d), przedrostek))
+        return -1;
+    const std::string_view liczba = nazwa.substr(d);
+    if (liczba.size() > 1 && liczba[0] == '0')
+        return -1;
+    std::int32_t k = -1;
+    const auto r = std::from_chars(liczba.data(), liczba.data() + liczba.size(), k);
+    if (r.ec != std::errc() || r.ptr != liczba.data() + liczba.size() || k < 0)
+        return -1;
+    return k;
+}
+
 // The largest K for which the section has a key "Notatka" + K.
 std::int32_t OstatniaNotatka(const CzytnikIni& ini, int sekcja)
 {
     std::int32_t k = -1;
-    for (std::string_view klucz : ini.Klucze(sekcja)) {
-        if (klucz.size() <= 7 || !RowneBezWielkosci(klucz.substr(0, 7), "Notatka"))
-            continue;
-        std::string_view liczba = klucz.substr(7);
-        if (liczba.size() > 1 && liczba[0] == '0')
-            continue;
-        std::int32_t v = 0;
-        auto r = std::from_chars(liczba.data(), liczba.data() + liczba.size(), v);
-        if (r.ec == std::errc() && r.ptr == liczba.data() + liczba.size() && v > k)
-            k = v;
-    }
+    for (std::string_view klucz : ini.Klucze(sekcja))
+        k = std::max(k, NumerPoPrzedrostku(klucz, "Notatka"));
     return k;
 }
 
@@ -462,16 +470,7 @@ struct OdczytZadan {
 // "Zadanie" + K as the writer names it, any case: K, or -1.
 std::int32_t NumerZadania(std::string_view nazwa)
 {
-    if (nazwa.size() <= 7 || !RowneBezWielkosci(nazwa.substr(0, 7), "Zadanie"))
-        return -1;
-    const std::string_view liczba = nazwa.substr(7);
-    if (liczba.size() > 1 && liczba[0] == '0')
-        return -1;
-    std::int32_t k = -1;
-    const auto r = std::from_chars(liczba.data(), liczba.data() + liczba.size(), k);
-    if (r.ec != std::errc() || r.ptr != liczba.data() + liczba.size() || k < 0)
-        return -1;
-    return k;
+    return NumerPoPrzedrostku(nazwa, "Zadanie");
 }
 
 // The tasks read, in list order, become the list.
@@ -517,16 +516,9 @@ void WczytajNotatki(const CzytnikIni& ini, std::size_t rozmiarPliku)
         m = std::min(m, OstatniaNotatka(ini, sn));
     if (static_cast<std::size_t>(m) + 1 > rozmiarPliku / 10 + 1) {
         std::vector<std::int32_t> numery;
-        for (std::string_view klucz : ini.Klucze(sn)) {
-            if (klucz.size() <= 7 || !RowneBezWielkosci(klucz.substr(0, 7), "Notatka"))
-                continue;
-            const std::string_view liczba = klucz.substr(7);
-            std::int32_t k = -1;
-            const auto r = std::from_chars(liczba.data(), liczba.data() + liczba.size(), k);
-            if ((liczba.size() == 1 || liczba[0] != '0') && r.ec == std::errc() &&
-                r.ptr == liczba.data() + liczba.size() && k >= 0 && k <= m)
+        for (std::string_view klucz : ini.Klucze(sn))
+            if (const std::int32_t k = NumerPoPrzedrostku(klucz, "Notatka"); k >= 0 && k <= m)
                 numery.push_back(k);
-        }
         std::sort(numery.begin(), numery.end());
         numery.erase(std::unique(numery.begin(), numery.end()), numery.end());
         notatki.resize(numery.size());
