@@ -814,12 +814,18 @@ void TMainForm::TrayIconDblClick()
     raise();
     activateWindow();
     // An open editor comes with the window it belongs to, and takes the keys.
-    if (InputForm && InputForm->isVisible()) {
-        if (InputForm->isMinimized())
-            InputForm->showNormal();
-        InputForm->raise();
-        InputForm->activateWindow();
-    }
+    PrzywolajEdytor();
+}
+
+// The editor, when open, in front and with the keys.
+void TMainForm::PrzywolajEdytor()
+{
+    if (!InputForm || !InputForm->isVisible())
+        return;
+    if (InputForm->isMinimized())
+        InputForm->showNormal();
+    InputForm->raise();
+    InputForm->activateWindow();
 }
 
 void TMainForm::Zamknij1Click()
@@ -842,10 +848,8 @@ void TMainForm::Button1Click()
 void TMainForm::changeEvent(QEvent* event)
 {
     // A click on the window disabled by the editor turns to the editor.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && InputForm && InputForm->isVisible()) {
-        InputForm->raise();
-        InputForm->activateWindow();
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        PrzywolajEdytor();
     QWidget::changeEvent(event);
 }
 

@@ -129,6 +129,7 @@ private:
     std::function<void()> Bezpiecznie(void (TMainForm::*h)());
     QCalendarWidget* Kalendarz();
     void UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny);
+    void PrzywolajEdytor();
 };
 
 extern TMainForm* MainForm;

@@ -2,12 +2,7 @@
 # kalmiro --version and --help: the answer on standard output, exit 0, and
 # nothing else done: no lock file, no data folder, no display needed.
 #   cmake -DPROG=build/kalmiro -DDIR=folder -DWERSJA=2.0 -P linia_polecen.cmake
-file(REMOVE_RECURSE "${DIR}")
-file(MAKE_DIRECTORY "${DIR}/runtime" "${DIR}/data" "${DIR}/config")
-file(CHMOD "${DIR}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-set(ENV{XDG_RUNTIME_DIR} "${DIR}/runtime")
-set(ENV{XDG_DATA_HOME} "${DIR}/data")
-set(ENV{XDG_CONFIG_HOME} "${DIR}/config")
+include(${CMAKE_CURRENT_LIST_DIR}/foldery_xdg.cmake)
 # A program that went on to open a window would fail here at once.
 unset(ENV{DISPLAY})
 unset(ENV{WAYLAND_DISPLAY})
