@@ -1,15 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # GUI tests: kalmiro_test(name SOURCES ... LIBS forms platform engine GUI)
-kalmiro_test(test_mainfrm SOURCES test_mainfrm.cpp gui_fixture.h LIBS forms platform engine GUI)
-kalmiro_test(test_start SOURCES test_start.cpp gui_fixture.h LIBS forms platform engine GUI)
+kalmiro_test(test_mainfrm SOURCES test_mainfrm.cpp LIBS forms platform engine GUI)
+kalmiro_test(test_start SOURCES test_start.cpp LIBS forms platform engine GUI)
 target_compile_definitions(test_start PRIVATE KALMIRO_EXE="$<TARGET_FILE:kalmiro>")
 add_dependencies(test_start kalmiro)
-kalmiro_test(test_przypomnienia SOURCES test_przypomnienia.cpp gui_fixture.h LIBS forms platform engine GUI)
-kalmiro_test(test_edytor SOURCES test_edytor.cpp edytor_pomoc.h gui_fixture.h LIBS forms platform engine GUI)
-kalmiro_test(test_opcje SOURCES test_opcje.cpp gui_fixture.h LIBS forms platform engine GUI)
-kalmiro_test(test_wersja SOURCES test_wersja.cpp gui_fixture.h LIBS forms platform engine Qt6::Network GUI)
-kalmiro_test(test_polecenia SOURCES test_polecenia.cpp edytor_pomoc.h gui_fixture.h LIBS forms platform engine GUI)
-kalmiro_test(test_obrazki SOURCES test_obrazki.cpp gui_fixture.h LIBS forms platform engine GUI)
+kalmiro_test(test_przypomnienia SOURCES test_przypomnienia.cpp LIBS forms platform engine GUI)
+kalmiro_test(test_edytor SOURCES test_edytor.cpp LIBS forms platform engine GUI)
+kalmiro_test(test_opcje SOURCES test_opcje.cpp LIBS forms platform engine GUI)
+kalmiro_test(test_wersja SOURCES test_wersja.cpp LIBS forms platform engine Qt6::Network GUI)
+kalmiro_test(test_polecenia SOURCES test_polecenia.cpp LIBS forms platform engine GUI)
+kalmiro_test(test_obrazki SOURCES test_obrazki.cpp LIBS forms platform engine GUI)
 kalmiro_test(test_moduly SOURCES test_moduly.cpp LIBS platform engine)
 include(GNUInstallDirs)
 target_compile_definitions(test_moduly PRIVATE
@@ -20,5 +20,5 @@ target_compile_definitions(test_moduly PRIVATE
 # On a desktop the test starts for itself: X11 with openbox and trayer, and
 # Wayland (weston) with a private session bus.
 find_package(Qt6 REQUIRED COMPONENTS DBus)
-kalmiro_test(test_pulpit SOURCES test_pulpit.cpp serwery_pomoc.h edytor_pomoc.h gui_fixture.h LIBS forms platform engine)
-kalmiro_test(test_wayland SOURCES test_wayland.cpp serwery_pomoc.h gui_fixture.h LIBS forms platform engine Qt6::DBus)
+kalmiro_test(test_pulpit SOURCES test_pulpit.cpp LIBS forms platform engine)
+kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt6::DBus)

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The tests run from the build's tests/ folder; the sound and download
-// modules are built beside the program, one folder up.
+// Where the tests find the sound and download modules: built beside the program, one folder above tests/.
 #include "Moduly.h"
 
 namespace {

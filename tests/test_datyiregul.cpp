@@ -2,17 +2,13 @@
 // Date-time rules, month arithmetic and recurrence rules.
 #include "EngineUnit.h"
 #include "daty_pomoc.h"
+#include "magazyn_pomoc.h"
 
 #include <QtTest>
 
 #include <random>
 
 namespace {
-
-TDateTime D(int r, int m, int d, int g = 0, int mi = 0, int s = 0, int ms = 0)
-{
-    return KodujDate(r, m, d) + KodujCzas(g, mi, s, ms);
-}
 
 QString tekst(TDateTime a)
 {
@@ -31,8 +27,8 @@ class TestDatyIReguly : public QObject {
 private slots:
     void init()
     {
-        Zadania.clear();
-        UstawTeraz(D(2009, 3, 30, 12, 0, 0));
+        WyczyscMagazyn();
+        UstawTeraz(Data(2009, 3, 30, 12, 0, 0));
     }
     void cleanupTestCase() { ZegarSystemowy(); }
 
@@ -41,7 +37,7 @@ private slots:
         QCOMPARE(KodujDate(1899, 12, 30), 0.0);
         QCOMPARE(KodujDate(1900, 1, 1), 2.0);
         QCOMPARE(KodujDate(2009, 3, 30), 39902.0);
-        QCOMPARE(tekst(D(2009, 3, 30, 8, 15, 0, 600)), QString("2009-03-30 08:15:00.600"));
+        QCOMPARE(tekst(Data(2009, 3, 30, 8, 15, 0, 600)), QString("2009-03-30 08:15:00.600"));
         // Just below midnight rounds into the next day rather than to 24:00.
         QCOMPARE(tekst(KodujDate(2009, 3, 30) + 1 - 0.1 / MsNaDobe), QString("2009-03-31 00:00:00.000"));
         // Before the epoch the fraction still counts forward from midnight.
@@ -54,32 +50,32 @@ private slots:
 
     void porownania()
     {
-        const TDateTime a = D(2009, 3, 30, 10, 0, 0);
+        const TDateTime a = Data(2009, 3, 30, 10, 0, 0);
         QCOMPARE(PorownajMs(a, a + 0.9 * JednaMs), 0);
         QCOMPARE(PorownajMs(a, a + 1.01 * JednaMs), -1);
         QCOMPARE(PorownajMs(a + 1.01 * JednaMs, a), 1);
-        QCOMPARE(PorownajDni(D(2009, 3, 30, 23, 59, 59), D(2009, 3, 30, 0, 0, 0)), 0);
-        QCOMPARE(PorownajDni(D(2009, 3, 29, 23, 59, 59), D(2009, 3, 30)), -1);
-        QCOMPARE(PorownajDni(D(2009, 3, 31), D(2009, 3, 30, 23)), 1);
-        QCOMPARE(PorownajGodziny(D(2001, 1, 1, 9), D(2020, 5, 5, 9)), 0);
-        QCOMPARE(PorownajGodziny(D(2020, 1, 1, 8), D(2001, 5, 5, 9)), -1);
-        QVERIFY(JestDzisiaj(D(2009, 3, 30)));
-        QVERIFY(JestDzisiaj(D(2009, 3, 30, 23, 59, 59, 999)));
-        QVERIFY(!JestDzisiaj(D(2009, 3, 31)));
-        QVERIFY(!JestDzisiaj(D(2009, 3, 29, 23, 59, 59)));
+        QCOMPARE(PorownajDni(Data(2009, 3, 30, 23, 59, 59), Data(2009, 3, 30, 0, 0, 0)), 0);
+        QCOMPARE(PorownajDni(Data(2009, 3, 29, 23, 59, 59), Data(2009, 3, 30)), -1);
+        QCOMPARE(PorownajDni(Data(2009, 3, 31), Data(2009, 3, 30, 23)), 1);
+        QCOMPARE(PorownajGodziny(Data(2001, 1, 1, 9), Data(2020, 5, 5, 9)), 0);
+        QCOMPARE(PorownajGodziny(Data(2020, 1, 1, 8), Data(2001, 5, 5, 9)), -1);
+        QVERIFY(JestDzisiaj(Data(2009, 3, 30)));
+        QVERIFY(JestDzisiaj(Data(2009, 3, 30, 23, 59, 59, 999)));
+        QVERIFY(!JestDzisiaj(Data(2009, 3, 31)));
+        QVERIFY(!JestDzisiaj(Data(2009, 3, 29, 23, 59, 59)));
     }
 
     void dniTygodnia()
     {
-        QCOMPARE(DzienTygodnia(D(2009, 3, 30, 8)), 1);  // Monday
-        QCOMPARE(DzienTygodnia(D(2009, 4, 3)), 5);
-        QCOMPARE(DzienTygodnia(D(2009, 4, 5, 23, 59)), 7);
-        QCOMPARE(DzienTygodnia(D(1899, 12, 30)), 6);
+        QCOMPARE(DzienTygodnia(Data(2009, 3, 30, 8)), 1);  // Monday
+        QCOMPARE(DzienTygodnia(Data(2009, 4, 3)), 5);
+        QCOMPARE(DzienTygodnia(Data(2009, 4, 5, 23, 59)), 7);
+        QCOMPARE(DzienTygodnia(Data(1899, 12, 30)), 6);
     }
 
     void dodawanie()
     {
-        const TDateTime a = D(2009, 3, 30, 8, 0, 0);
+        const TDateTime a = Data(2009, 3, 30, 8, 0, 0);
         QCOMPARE(tekst(DodajDni(a, -31)), QString("2009-02-27 08:00:00.000"));
         QCOMPARE(tekst(DodajGodziny(a, 17)), QString("2009-03-31 01:00:00.000"));
         QCOMPARE(tekst(DodajMinuty(a, 15)), QString("2009-03-30 08:15:00.000"));
@@ -126,17 +122,17 @@ private slots:
         QTest::addColumn<TDateTime>("od");
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("wynik");
-        QTest::newRow("31 Jan +1") << D(2009, 1, 31, 10) << 1 << "2009-02-28 10:00:00.000";
-        QTest::newRow("31 Jan 2008 +1 leap") << D(2008, 1, 31, 10) << 1 << "2008-02-29 10:00:00.000";
-        QTest::newRow("29 Feb +12") << D(2008, 2, 29) << 12 << "2009-02-28 00:00:00.000";
-        QTest::newRow("31 Mar -1") << D(2009, 3, 31) << -1 << "2009-02-28 00:00:00.000";
-        QTest::newRow("15 Nov +2 crosses year") << D(2009, 11, 15, 7) << 2 << "2010-01-15 07:00:00.000";
-        QTest::newRow("15 Jan -2 crosses year") << D(2010, 1, 15) << -2 << "2009-11-15 00:00:00.000";
-        QTest::newRow("-12") << D(2010, 1, 15) << -12 << "2009-01-15 00:00:00.000";
-        QTest::newRow("+25") << D(2010, 12, 31) << 25 << "2013-01-31 00:00:00.000";
-        QTest::newRow("-13 from Jan") << D(2010, 1, 31) << -13 << "2008-12-31 00:00:00.000";
-        QTest::newRow("past 9999 held") << D(9999, 6, 1) << 12 << "9999-12-31 23:59:59.999";
-        QTest::newRow("before year 1 held") << D(1, 6, 1) << -12 << "0001-01-01 00:00:00.000";
+        QTest::newRow("31 Jan +1") << Data(2009, 1, 31, 10) << 1 << "2009-02-28 10:00:00.000";
+        QTest::newRow("31 Jan 2008 +1 leap") << Data(2008, 1, 31, 10) << 1 << "2008-02-29 10:00:00.000";
+        QTest::newRow("29 Feb +12") << Data(2008, 2, 29) << 12 << "2009-02-28 00:00:00.000";
+        QTest::newRow("31 Mar -1") << Data(2009, 3, 31) << -1 << "2009-02-28 00:00:00.000";
+        QTest::newRow("15 Nov +2 crosses year") << Data(2009, 11, 15, 7) << 2 << "2010-01-15 07:00:00.000";
+        QTest::newRow("15 Jan -2 crosses year") << Data(2010, 1, 15) << -2 << "2009-11-15 00:00:00.000";
+        QTest::newRow("-12") << Data(2010, 1, 15) << -12 << "2009-01-15 00:00:00.000";
+        QTest::newRow("+25") << Data(2010, 12, 31) << 25 << "2013-01-31 00:00:00.000";
+        QTest::newRow("-13 from Jan") << Data(2010, 1, 31) << -13 << "2008-12-31 00:00:00.000";
+        QTest::newRow("past 9999 held") << Data(9999, 6, 1) << 12 << "9999-12-31 23:59:59.999";
+        QTest::newRow("before year 1 held") << Data(1, 6, 1) << -12 << "0001-01-01 00:00:00.000";
     }
     void miesiace()
     {
@@ -152,25 +148,25 @@ private slots:
         QTest::addColumn<TDateTime>("czas");
         QTest::addColumn<QString>("nastepna");
         QTest::addColumn<QString>("poprzednia");
-        QTest::newRow("D1") << "D1P0" << D(2009, 3, 30, 8) << "2009-03-31 08:00:00.000"
+        QTest::newRow("D1") << "D1P0" << Data(2009, 3, 30, 8) << "2009-03-31 08:00:00.000"
                             << "2009-03-29 08:00:00.000";
-        QTest::newRow("D14") << "D14P3" << D(2009, 3, 30, 8) << "2009-04-13 08:00:00.000"
+        QTest::newRow("D14") << "D14P3" << Data(2009, 3, 30, 8) << "2009-04-13 08:00:00.000"
                              << "2009-03-16 08:00:00.000";
-        QTest::newRow("M1 31 Jan") << "M1P0" << D(2009, 1, 31, 10) << "2009-02-28 10:00:00.000"
+        QTest::newRow("M1 31 Jan") << "M1P0" << Data(2009, 1, 31, 10) << "2009-02-28 10:00:00.000"
                                    << "2008-12-31 10:00:00.000";
-        QTest::newRow("M1 31 Mar") << "M1P0" << D(2009, 3, 31) << "2009-04-30 00:00:00.000"
+        QTest::newRow("M1 31 Mar") << "M1P0" << Data(2009, 3, 31) << "2009-04-30 00:00:00.000"
                                    << "2009-02-28 00:00:00.000";
-        QTest::newRow("M12 leap day") << "M12P0" << D(2008, 2, 29) << "2009-02-28 00:00:00.000"
+        QTest::newRow("M12 leap day") << "M12P0" << Data(2008, 2, 29) << "2009-02-28 00:00:00.000"
                                       << "2007-02-28 00:00:00.000";
-        QTest::newRow("E15 Monday") << "E15P0" << D(2009, 3, 30, 10) << "2009-04-03 10:00:00.000"
+        QTest::newRow("E15 Monday") << "E15P0" << Data(2009, 3, 30, 10) << "2009-04-03 10:00:00.000"
                                     << "2009-03-27 10:00:00.000";
-        QTest::newRow("E15 Friday") << "E15P0" << D(2009, 4, 3, 10) << "2009-04-06 10:00:00.000"
+        QTest::newRow("E15 Friday") << "E15P0" << Data(2009, 4, 3, 10) << "2009-04-06 10:00:00.000"
                                     << "2009-03-30 10:00:00.000";
-        QTest::newRow("E3 never the same day") << "E3P0" << D(2009, 4, 1) << "2009-04-08 00:00:00.000"
+        QTest::newRow("E3 never the same day") << "E3P0" << Data(2009, 4, 1) << "2009-04-08 00:00:00.000"
                                                << "2009-03-25 00:00:00.000";
-        QTest::newRow("no counter") << "D7" << D(2009, 3, 30) << "2009-04-06 00:00:00.000"
+        QTest::newRow("no counter") << "D7" << Data(2009, 3, 30) << "2009-04-06 00:00:00.000"
                                     << "2009-03-23 00:00:00.000";
-        QTest::newRow("count above 100") << "D365P0" << D(2009, 3, 30) << "2010-03-30 00:00:00.000"
+        QTest::newRow("count above 100") << "D365P0" << Data(2009, 3, 30) << "2010-03-30 00:00:00.000"
                                          << "2008-03-30 00:00:00.000";
     }
     void krokiReguly()
@@ -187,11 +183,11 @@ private slots:
 
     void nastepnyTermin()
     {
-        Zadania.push_back(Zadanie{"a", D(2009, 3, 30, 8), "", "D1P0", false});
-        Zadania.push_back(Zadanie{"b", D(2009, 1, 31, 10), "", "M1P0", false});
-        Zadania.push_back(Zadanie{"c", D(2009, 3, 30), "", "D7", false});
-        Zadania.push_back(Zadanie{"d", D(2009, 3, 30), "", "D7P3", false});
-        Zadania.push_back(Zadanie{"e", D(2009, 3, 30), "", "D7P", false});
+        Zadania.push_back(Zadanie{"a", Data(2009, 3, 30, 8), "", "D1P0", false});
+        Zadania.push_back(Zadanie{"b", Data(2009, 1, 31, 10), "", "M1P0", false});
+        Zadania.push_back(Zadanie{"c", Data(2009, 3, 30), "", "D7", false});
+        Zadania.push_back(Zadanie{"d", Data(2009, 3, 30), "", "D7P3", false});
+        Zadania.push_back(Zadanie{"e", Data(2009, 3, 30), "", "D7P", false});
         for (int i = 0; i < 5; ++i)
             NastepnyTermin(i);
         QCOMPARE(tekst(Zadania[0].Czas), QString("2009-03-31 08:00:00.000"));
@@ -252,7 +248,7 @@ private slots:
     {
         QFETCH(QString, regula);
         QFETCH(QString, opis);
-        Zadania.push_back(Zadanie{"t", D(2009, 3, 30), "", regula.toStdString(), false});
+        Zadania.push_back(Zadanie{"t", Data(2009, 3, 30), "", regula.toStdString(), false});
         QCOMPARE(QString::fromStdString(OpisOkresowosci(0)), opis);
     }
 
@@ -286,7 +282,7 @@ private slots:
         QFETCH(bool, poprawna);
         const std::string r = regula.toStdString();
         QCOMPARE(RegulaPoprawna(r), poprawna);
-        const TDateTime czas = D(2009, 3, 30, 9);
+        const TDateTime czas = Data(2009, 3, 30, 9);
         if (!poprawna) {
             QCOMPARE(NastepnaDataReguly(r, czas), czas);
             QCOMPARE(PoprzedniaDataReguly(r, czas), czas);
@@ -299,10 +295,10 @@ private slots:
     void krokNaKoncuKalendarza()
     {
         // Steps never leave years 1 to 9999 and never throw.
-        QCOMPARE(NastepnaDataReguly("D999999999P0", D(2009, 3, 30)), NajpozniejszaData());
-        QCOMPARE(NastepnaDataReguly("M999999999P0", D(2009, 3, 30)), NajpozniejszaData());
-        QCOMPARE(PoprzedniaDataReguly("D999999999P0", D(2009, 3, 30)), NajwczesniejszaData());
-        QVERIFY(NastepnaDataReguly("E1P0", D(9999, 12, 31)) <= NajpozniejszaData());
+        QCOMPARE(NastepnaDataReguly("D999999999P0", Data(2009, 3, 30)), NajpozniejszaData());
+        QCOMPARE(NastepnaDataReguly("M999999999P0", Data(2009, 3, 30)), NajpozniejszaData());
+        QCOMPARE(PoprzedniaDataReguly("D999999999P0", Data(2009, 3, 30)), NajwczesniejszaData());
+        QVERIFY(NastepnaDataReguly("E1P0", Data(9999, 12, 31)) <= NajpozniejszaData());
     }
 
     void przesunZaProg_data()
@@ -411,12 +407,12 @@ private slots:
 
     void zegar()
     {
-        UstawTeraz(D(2009, 3, 30, 23, 59, 59, 500));
+        UstawTeraz(Data(2009, 3, 30, 23, 59, 59, 500));
         QCOMPARE(tekst(Teraz()), QString("2009-03-30 23:59:59.500"));
         QCOMPARE(Dzisiaj(), KodujDate(2009, 3, 30));
         ZegarSystemowy();
         const TDateTime t = Teraz();
-        QVERIFY(t > D(2020, 1, 1) && t < D(2200, 1, 1));
+        QVERIFY(t > Data(2020, 1, 1) && t < Data(2200, 1, 1));
         QVERIFY(JestDzisiaj(t));
     }
 };

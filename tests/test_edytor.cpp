@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The task editor: defaults, rules written and read back, refused saves,
-// save and discard, keys, layout, and that no task under edit is ever lost.
+// The task editor: defaults, rules, refused saves, save and discard, keys, layout, and no task under edit lost.
 #include "edytor_pomoc.h"
 
 #include <QCloseEvent>

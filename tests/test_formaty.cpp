@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Regional forms: the locale patterns' adaptation, formatting, parsing and
-// the guarantee that a written date-time reads back.
+// Regional forms: adapting the locale's patterns, formatting, parsing, and that a written date-time reads back.
 #include "Blad.h"
 #include "DataCzas.h"
 #include "Formaty.h"

@@ -23,15 +23,6 @@
 
 namespace {
 
-template <class T = QWidget>
-T* W(const char* nazwa, QObject* okno = nullptr)
-{
-    T* w = (okno ? okno : MainForm)->findChild<T*>(QString::fromLatin1(nazwa));
-    if (!w)
-        qFatal("no control %s", nazwa);
-    return w;
-}
-
 QLabel* Etykieta(const QString& nazwa)
 {
     return MainForm->findChild<QLabel*>(nazwa);
@@ -59,11 +50,6 @@ QStringList Teksty(const QString& prefiks, int ile)
 QColor Kolor(QLabel* l)
 {
     return l->palette().color(QPalette::WindowText);
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
 }
 
 int LiczbaWierszyDzisiaj()

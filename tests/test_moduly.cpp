@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sound and download modules: loaded on first use only, found in the
-// build and installed layouts, and their absence is an ordinary failure.
+// The sound and download modules: loaded when first used, found built or installed, and missing without harm.
 #include "Dzwiek.h"
 #include "Moduly.h"
 #include "Siec.h"

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's icon and the button pictures: every picture is in the
-// resources and renders at the small and the large size, and each window
-// shows the picture meant for its button.
+// The program's icon and the button pictures: in the resources, drawn small and large, each on its own button.
 #include "gui_fixture.h"
 
 #include "Obrazki.h"

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The options window: filling and OK with the autostart entry and the
-// settings, the links, and backup and import of the data file.
+// The options window: filling and OK (autostart, settings), the links, and backup and import of the data file.
 #include "gui_fixture.h"
 
 #include "Autostart.h"
@@ -29,22 +28,15 @@ struct KontrolkiOF {
     QTextEdit* RichEdit1;
 };
 
-template <class T>
-T* W(const char* nazwa)
-{
-    T* w = OptionsForm->findChild<T*>(QString::fromLatin1(nazwa));
-    if (!w)
-        qFatal("no control %s", nazwa);
-    return w;
-}
-
 const KontrolkiOF* O()
 {
     static KontrolkiOF k;
-    k = {W<QCheckBox>("CheckBox1"), W<QCheckBox>("CheckBox2"), W<QCheckBox>("CheckBox3"),
-         W<QCheckBox>("CheckBox5"), W<QCheckBox>("CheckBox6"), W<QPushButton>("Button1"),
-         W<QPushButton>("Button2"), W<QPushButton>("OFOK"), W<QLabel>("Label1"),
-         W<QLabel>("Label3"), W<QLabel>("Label4"), W<QLabel>("Label9"), W<QTextEdit>("RichEdit1")};
+    QObject* o = OptionsForm;
+    k = {W<QCheckBox>("CheckBox1", o), W<QCheckBox>("CheckBox2", o), W<QCheckBox>("CheckBox3", o),
+         W<QCheckBox>("CheckBox5", o), W<QCheckBox>("CheckBox6", o), W<QPushButton>("Button1", o),
+         W<QPushButton>("Button2", o), W<QPushButton>("OFOK", o), W<QLabel>("Label1", o),
+         W<QLabel>("Label3", o), W<QLabel>("Label4", o), W<QLabel>("Label9", o),
+         W<QTextEdit>("RichEdit1", o)};
     return &k;
 }
 

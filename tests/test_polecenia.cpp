@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's commands: add, delete and edit, the grids' double-clicks,
-// the today rows' clicks, the notes' "+" and "-", and the calendar button.
+// The main window's commands: add, delete, edit, double-clicks, today rows, the notes' "+" and "-", the calendar.
 #include "edytor_pomoc.h"
 
 #include <QCalendarWidget>

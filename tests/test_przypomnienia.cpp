@@ -26,27 +26,13 @@ struct KontrolkiPF {
     QPushButton* BitBtn1;
 };
 
-template <class T>
-T* W(QObject* okno, const char* nazwa)
-{
-    T* w = okno->findChild<T*>(QString::fromLatin1(nazwa));
-    if (!w)
-        qFatal("no control %s", nazwa);
-    return w;
-}
-
 const KontrolkiPF* PF()
 {
     static KontrolkiPF k;
     QObject* o = PrzypomnienieForm;
-    k = {W<QLabel>(o, "PFTemat"), W<QLabel>(o, "PFCzas"), W<QLabel>(o, "PFOkresowosc"),
-         W<QLabel>(o, "PFTresc"), W<QComboBox>(o, "PFOdloz"), W<QPushButton>(o, "BitBtn1")};
+    k = {W<QLabel>("PFTemat", o), W<QLabel>("PFCzas", o), W<QLabel>("PFOkresowosc", o),
+         W<QLabel>("PFTresc", o), W<QComboBox>("PFOdloz", o), W<QPushButton>("BitBtn1", o)};
     return &k;
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
 }
 
 // One line per task, to the second, as the data file keeps it.
@@ -443,7 +429,7 @@ private slots:
             InputForm->FormaEdytujZadanie(1);
             UsunZadanie(1);
             if (zmiana == 5)
-                W<QPushButton>(InputForm, "IFZapiszZamknij")->click();
+                W<QPushButton>("IFZapiszZamknij", InputForm)->click();
             break;
         case 6:
             Zadania.clear();
@@ -505,7 +491,7 @@ private slots:
         QVERIFY(InputForm->isVisible());
         QCOMPARE(Opis(Zadania), QStringList{"Inne | 30-03-2009 12:00:00"});
         if (wlasnaGodzina)
-            W<QTimeEdit>(InputForm, "IFGodzina")->setTime(QTime(11, 30));
+            W<QTimeEdit>("IFGodzina", InputForm)->setTime(QTime(11, 30));
 
         PF()->PFOdloz->setCurrentIndex(3);  // 15 mintut
         OK();
@@ -513,7 +499,7 @@ private slots:
         // Already in the file, should the program end before the edit does.
         QCOMPARE(Opis(ZadaniaWPliku()), (QStringList{"Nasze | 30-03-2009 10:15:00", "Inne | 30-03-2009 12:00:00"}));
 
-        W<QPushButton>(InputForm, qPrintable(przycisk))->click();
+        W<QPushButton>(przycisk, InputForm)->click();
         QVERIFY(!InputForm->isVisible());
         const int i = Indeks("Nasze");
         QVERIFY(i >= 0);
@@ -628,7 +614,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("to nie jest plik dźwiękowy");
         f.close();
-        QPlainTextEdit* log = W<QPlainTextEdit>(BugForm, "Memo1");
+        QPlainTextEdit* log = W<QPlainTextEdit>("Memo1", BugForm);
         log->clear();
 
         for (const QString& plik : {s.katalog.path() + "/brak.wav", zly}) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The reminder and the editor on a real X desktop: an X server, the openbox
-// window manager and a trayer tray, started by the test itself. Offscreen
-// cannot show focus, stacking, minimising or the tray; this can.
+// The reminder and the editor on a real X desktop (Xvfb, openbox, trayer) that the test starts itself.
+// Offscreen cannot show focus, stacking, minimising or the tray; this can.
 #include "edytor_pomoc.h"
 #include "serwery_pomoc.h"
 

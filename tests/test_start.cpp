@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program as a process: one copy per data file whatever else differs,
-// a lock left by a killed copy does not keep the program from starting, and
-// a lock that cannot be had is not passed over in silence.
+// The program as a process: one copy per data file, a killed copy's lock, and a lock that cannot be had.
 #include "Dialogi.h"
 #include "Platforma.h"
 

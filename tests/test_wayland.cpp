@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reminders on Wayland: a headless weston compositor and a private session
-// bus, started by the test, on which the test itself is the desktop's
-// notification service. No compositor keeps a window above the others, so
-// a reminder also comes as a notification whose action brings it forward.
+// Reminders on Wayland, in a headless weston with a private session bus the test starts and serves notifications on.
+// No compositor keeps a window above the others, so a reminder also comes as a notification whose action
+// brings it forward.
 #include "gui_fixture.h"
 #include "Powiadomienia.h"
 #include "serwery_pomoc.h"
@@ -127,7 +126,7 @@ private slots:
         QVERIFY(p.akcje.contains(QStringLiteral("default")));
         QCOMPARE(p.wskazowki.value(QStringLiteral("urgency")).toInt(), 2);
 
-        W<QPushButton>(PrzypomnienieForm, "BitBtn1")->click();
+        W<QPushButton>("BitBtn1", PrzypomnienieForm)->click();
         QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isVisible(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(usluga.zamkniete, QList<uint>{p.id}, 20000);
         QCOMPARE(usluga.wyslane.size(), 1);
@@ -178,7 +177,7 @@ private slots:
         QTest::qWait(500);
         QVERIFY(s.wywolania.isEmpty());
         QVERIFY(usluga.wyslane.isEmpty());
-        W<QPushButton>(PrzypomnienieForm, "BitBtn1")->click();
+        W<QPushButton>("BitBtn1", PrzypomnienieForm)->click();
         QVERIFY(!PrzypomnienieForm->isVisible());
     }
 
@@ -194,16 +193,6 @@ private slots:
         QVERIFY(!MainForm->close());
         QVERIFY(MainForm->isVisible());
         QVERIFY(MainForm->isMinimized());
-    }
-
-private:
-    template <class T>
-    static T* W(QObject* okno, const char* nazwa)
-    {
-        T* w = okno->findChild<T*>(QString::fromLatin1(nazwa));
-        if (!w)
-            qFatal("no control %s", nazwa);
-        return w;
     }
 };
 

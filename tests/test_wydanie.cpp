@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The version of project() in every place the program shows it, and the
-// autostart entry's Comment.
+// The version of project() in every place the program shows it, and the autostart entry's Comment.
 #include "gui_fixture.h"
 
 #include "Autostart.h"

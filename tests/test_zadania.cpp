@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The task list: date order, tie rules, archive clearing and the waiting list.
 #include "EngineUnit.h"
+#include "daty_pomoc.h"
+#include "magazyn_pomoc.h"
 
 #include <QtTest>
 
 namespace {
-
-TDateTime D(int r, int m, int d, int g = 0, int mi = 0, int s = 0, int ms = 0)
-{
-    return KodujDate(r, m, d) + KodujCzas(g, mi, s, ms);
-}
 
 const TDateTime JednaMs = 1.0 / MsNaDobe;
 const TDateTime Sekunda = 1.0 / 86400;
@@ -44,48 +41,47 @@ class TestZadania : public QObject {
 private slots:
     void init()
     {
-        Zadania.clear();
-        Oczekujace.clear();
+        WyczyscMagazyn();
         OstatniIndeks = -5;
-        UstawTeraz(D(2009, 3, 30, 12, 0, 0));
+        UstawTeraz(Data(2009, 3, 30, 12, 0, 0));
     }
     void cleanupTestCase() { ZegarSystemowy(); }
 
     void dodawanieWKolejnosciDat()
     {
-        dodaj("b", D(2009, 3, 30, 10));
+        dodaj("b", Data(2009, 3, 30, 10));
         QCOMPARE(OstatniIndeks, 0);
-        dodaj("d", D(2009, 3, 31));
+        dodaj("d", Data(2009, 3, 31));
         QCOMPARE(OstatniIndeks, 1);
-        dodaj("a", D(2009, 3, 29));
+        dodaj("a", Data(2009, 3, 29));
         QCOMPARE(OstatniIndeks, 0);
-        dodaj("c", D(2009, 3, 30, 11));
+        dodaj("c", Data(2009, 3, 30, 11));
         QCOMPARE(OstatniIndeks, 2);
         QCOMPARE(kolejnosc(), QString("a,b,c,d"));
         const Zadanie& z = Zadania[2];
-        QCOMPARE(z.Czas, D(2009, 3, 30, 11));
+        QCOMPARE(z.Czas, Data(2009, 3, 30, 11));
     }
 
     void rownyCzasStajeZPrzodu()
     {
-        dodaj("stare", D(2009, 3, 30, 10));
-        dodaj("nowe", D(2009, 3, 30, 10));
+        dodaj("stare", Data(2009, 3, 30, 10));
+        dodaj("nowe", Data(2009, 3, 30, 10));
         QCOMPARE(kolejnosc(), QString("nowe,stare"));
         QCOMPARE(OstatniIndeks, 0);
         // Less than a millisecond apart counts as equal: in front again.
-        dodaj("prawie", D(2009, 3, 30, 10) + 0.5 * JednaMs);
+        dodaj("prawie", Data(2009, 3, 30, 10) + 0.5 * JednaMs);
         QCOMPARE(kolejnosc(), QString("prawie,nowe,stare"));
         // Two milliseconds later is later.
-        dodaj("pozniej", D(2009, 3, 30, 10) + 2 * JednaMs);
+        dodaj("pozniej", Data(2009, 3, 30, 10) + 2 * JednaMs);
         QCOMPARE(kolejnosc(), QString("prawie,nowe,stare,pozniej"));
         QCOMPARE(OstatniIndeks, 3);
     }
 
     void usuwanie()
     {
-        dodaj("a", D(2009, 1, 1));
-        dodaj("b", D(2009, 1, 2));
-        dodaj("c", D(2009, 1, 3));
+        dodaj("a", Data(2009, 1, 1));
+        dodaj("b", Data(2009, 1, 2));
+        dodaj("c", Data(2009, 1, 3));
         UsunZadanie(1);
         QCOMPARE(kolejnosc(), QString("a,c"));
         UsunZadanie(5);   // outside the list: nothing happens
@@ -117,9 +113,9 @@ private slots:
         QFETCH(int, nowa);
         QFETCH(QString, wynik);
         for (int i = 0; i < godziny.size(); ++i)
-            Zadania.push_back(Zadanie{"t" + std::to_string(i), D(2009, 3, 30, godziny[i]), "", "", false});
+            Zadania.push_back(Zadanie{"t" + std::to_string(i), Data(2009, 3, 30, godziny[i]), "", "", false});
         OstatniIndeks = 42;
-        Zadania[static_cast<std::size_t>(k)].Czas = D(2009, 3, 30, nowa);
+        Zadania[static_cast<std::size_t>(k)].Czas = Data(2009, 3, 30, nowa);
         PrzesunZadanie(k);
         QCOMPARE(kolejnosc(), wynik);
         QCOMPARE(OstatniIndeks, 42);
@@ -130,17 +126,17 @@ private slots:
     void archiwumTeraz()
     {
         const TDateTime teraz = Teraz();
-        dodaj("dawno", D(2009, 1, 1), "", true);
-        dodaj("okresowe", D(2009, 1, 2), "D1P0", true);
+        dodaj("dawno", Data(2009, 1, 1), "", true);
+        dodaj("okresowe", Data(2009, 1, 2), "D1P0", true);
         dodaj("teraz", teraz);
         dodaj("prawie", teraz + 0.5 * JednaMs);
         dodaj("za sekunde", teraz + Sekunda);
-        dodaj("jutro", D(2009, 3, 31));
+        dodaj("jutro", Data(2009, 3, 31));
         CzyscArchiwum(false);
         // A recurring task is not in the archive and is left to the scheduler.
         QCOMPARE(kolejnosc(), QString("okresowe,za sekunde,jutro"));
         QCOMPARE(Zadania[0].Okresowosc, std::string("D1P0"));
-        QCOMPARE(Zadania[0].Czas, D(2009, 1, 2));
+        QCOMPARE(Zadania[0].Czas, Data(2009, 1, 2));
     }
 
     void archiwumTydzien()
@@ -159,18 +155,18 @@ private slots:
         // Recurring tasks a week or more behind move on to their first
         // occurrence after the threshold instead of being lost.
         const TDateTime teraz = Teraz();  // Monday 30 March 2009 12:00
-        dodaj("codziennie", D(2009, 3, 1, 12), "D1P4", true);
+        dodaj("codziennie", Data(2009, 3, 1, 12), "D1P4", true);
         dodaj("co tydzien", teraz - 7 - Sekunda, "D7P2");
-        dodaj("srody", D(2009, 2, 4, 9), "E3P0");
+        dodaj("srody", Data(2009, 2, 4, 9), "E3P0");
         dodaj("za tydzien od progu", teraz - 7 + 1.0 / 24, "D1P0");
-        dodaj("jutro", D(2009, 3, 31, 12));
+        dodaj("jutro", Data(2009, 3, 31, 12));
         CzyscArchiwum(true);
         QCOMPARE(kolejnosc(), QString("za tydzien od progu,codziennie,srody,co tydzien,jutro"));
         // The threshold is 23 March 12:00; an occurrence exactly on it is past too.
-        QCOMPARE(Zadania[1].Czas, D(2009, 3, 24, 12));
+        QCOMPARE(Zadania[1].Czas, Data(2009, 3, 24, 12));
         QCOMPARE(Zadania[1].Okresowosc, std::string("D1P27"));
         QCOMPARE(Zadania[1].Pokazane, false);
-        QCOMPARE(Zadania[2].Czas, D(2009, 3, 25, 9));
+        QCOMPARE(Zadania[2].Czas, Data(2009, 3, 25, 9));
         QCOMPARE(Zadania[3].Czas, teraz - Sekunda);
         QCOMPARE(Zadania[3].Okresowosc, std::string("D7P3"));
         for (std::size_t i = 1; i < Zadania.size(); ++i)
@@ -181,8 +177,8 @@ private slots:
     {
         // Interleaved old and new tasks, also an unsorted tail as a hand-edited file may hold.
         for (int i = 0; i < 2000; ++i)
-            Zadania.push_back(Zadanie{std::to_string(i), i % 2 ? D(2010, 1, 1) : D(2000, 1, 1), "", "", false});
-        Zadania.push_back(Zadanie{"x", D(2001, 1, 1), "", "", false});
+            Zadania.push_back(Zadanie{std::to_string(i), i % 2 ? Data(2010, 1, 1) : Data(2000, 1, 1), "", "", false});
+        Zadania.push_back(Zadanie{"x", Data(2001, 1, 1), "", "", false});
         CzyscArchiwum(false);
         QCOMPARE(Zadania.size(), std::size_t(1000));
         for (std::size_t i = 0; i < Zadania.size(); ++i)
@@ -195,18 +191,18 @@ private slots:
 
     void oczekujace()
     {
-        dodaj("wczoraj", D(2009, 3, 29, 9));
-        dodaj("wczoraj pokazane", D(2009, 3, 29, 10), "", true);
-        dodaj("rano", D(2009, 3, 30, 0, 0, 0));
-        dodaj("wieczor", D(2009, 3, 30, 23, 59));
-        dodaj("jutro o polnocy", D(2009, 3, 31));
-        dodaj("za tydzien", D(2009, 4, 6));
+        dodaj("wczoraj", Data(2009, 3, 29, 9));
+        dodaj("wczoraj pokazane", Data(2009, 3, 29, 10), "", true);
+        dodaj("rano", Data(2009, 3, 30, 0, 0, 0));
+        dodaj("wieczor", Data(2009, 3, 30, 23, 59));
+        dodaj("jutro o polnocy", Data(2009, 3, 31));
+        dodaj("za tydzien", Data(2009, 4, 6));
         ZbierzOczekujace();
         QCOMPARE(listaOczekujacych(), QString("0,2,3"));
         // Rebuilt from scratch, not appended to.
         ZbierzOczekujace();
         QCOMPARE(listaOczekujacych(), QString("0,2,3"));
-        UstawTeraz(D(2009, 3, 31, 0, 0, 0));
+        UstawTeraz(Data(2009, 3, 31, 0, 0, 0));
         ZbierzOczekujace();
         QCOMPARE(listaOczekujacych(), QString("0,2,3,4"));
         Zadania.clear();

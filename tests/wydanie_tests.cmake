@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The release: one version everywhere, the command line's answers, and the
 # metadata a distribution and a software centre read.
-kalmiro_test(test_wydanie SOURCES test_wydanie.cpp gui_fixture.h LIBS forms platform engine GUI)
+kalmiro_test(test_wydanie SOURCES test_wydanie.cpp LIBS forms platform engine GUI)
 target_compile_definitions(test_wydanie PRIVATE KALMIRO_WERSJA_PROJEKTU="${PROJECT_VERSION}")
 
 # The command line's answers, from the built program with no display.

@@ -1,46 +1,7 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers of the editor and command tests: controls by name, opening a task
-// for editing as the user does, and what the data file holds.
-#pragma once
+// Helpers of the editor and command tests.
+#include "edytor_pomoc.h"
 
-#include "gui_fixture.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTableView>
-#include <QTest>
-#include <QTimeEdit>
-
-template <class T = QWidget>
-T* W(const QString& nazwa, QObject* okno = nullptr)
-{
-    T* w = (okno ? okno : MainForm)->findChild<T*>(nazwa);
-    if (!w)
-        qFatal("no control %s", qPrintable(nazwa));
-    return w;
-}
-
-template <class T = QWidget>
-T* E(const QString& nazwa)
-{
-    return W<T>(nazwa, InputForm);
-}
-
-inline QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-inline const char* const SiatkiZakladek[] = {"MFTWszystkie", "MFTOkresowe", "MFTArchiwum"};
-
-// Selects task k's row on its management page and runs the edit command.
-inline bool OtworzDoEdycji(int k)
+bool OtworzDoEdycji(int k)
 {
     MainForm->MFSpeed2Click();
     for (int t = 0; t < 3; ++t) {
@@ -56,11 +17,7 @@ inline bool OtworzDoEdycji(int k)
     return false;
 }
 
-// The recurrence choices as the user sets them: wybor 0 clears the box,
-// 1 quick (row `szybki`), 2 detailed (`ilosc`, `jednostka`), 3 weekdays
-// (`dni`, the digits of the days to tick).
-inline void UstawWybor(int wybor, int szybki = 0, const QString& ilosc = {}, int jednostka = 0,
-                       const QString& dni = {})
+void UstawWybor(int wybor, int szybki, const QString& ilosc, int jednostka, const QString& dni)
 {
     auto* okr = E<QCheckBox>("IFCheckOkr");
     if (wybor == 0) {
@@ -80,23 +37,17 @@ inline void UstawWybor(int wybor, int szybki = 0, const QString& ilosc = {}, int
             E<QCheckBox>(QStringLiteral("IFDay") + d)->setChecked(true);
 }
 
-inline void Zapisz()
+void Zapisz()
 {
     E<QPushButton>("IFZapiszZamknij")->click();
 }
 
-inline void Odrzuc()
+void Odrzuc()
 {
     E<QPushButton>("IFOdrzuc")->click();
 }
 
-// The tasks and notes dane.dat holds now, read as the next start reads them.
-struct StanPliku {
-    std::vector<Zadanie> zadania;
-    std::vector<std::string> notatki;
-};
-
-inline StanPliku CzytajStanPliku()
+StanPliku CzytajStanPliku()
 {
     const auto zadania = Zadania;
     const auto notatki = Notatki;
@@ -116,7 +67,7 @@ inline StanPliku CzytajStanPliku()
     return s;
 }
 
-inline QStringList Tematy(const std::vector<Zadanie>& zadania)
+QStringList Tematy(const std::vector<Zadanie>& zadania)
 {
     QStringList t;
     for (const auto& z : zadania)
@@ -124,7 +75,7 @@ inline QStringList Tematy(const std::vector<Zadanie>& zadania)
     return t;
 }
 
-inline bool TakieSame(const Zadanie& a, const Zadanie& b)
+bool TakieSame(const Zadanie& a, const Zadanie& b)
 {
     return a.Temat == b.Temat && PorownajMs(a.Czas, b.Czas) == 0 && a.Tresc == b.Tresc &&
            a.Okresowosc == b.Okresowosc && a.Pokazane == b.Pokazane;

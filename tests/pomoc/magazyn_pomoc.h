@@ -1,0 +1,16 @@
+// A clean task store and tasks for tests.
+#pragma once
+
+#include "EngineUnit.h"
+
+#include <string>
+
+// Sets the task store, its settings and the date forms as a fresh start
+// finds them: no tasks, notes or waiting list, Beep empty, Czysc and
+// Aktualizacja on, no data file, indices 0, saving allowed, nothing in the
+// editor, the fixed date forms. FolderProgramu and PrzekazDoKonwertera are
+// left to the test.
+void WyczyscMagazyn();
+
+Zadanie Zad(const std::string& temat, TDateTime czas, const std::string& okresowosc = {},
+            bool pokazane = false, const std::string& tresc = {});
