@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The answers to --version and --help, given before the program starts.
 #include "LiniaPolecen.h"
 
 #include "UstawieniaBudowy.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Date-time values: the calendar, comparisons, day and month steps, and the settable clock.
 #include "DataCzas.h"
 
 #include <algorithm>
@@ -211,7 +212,7 @@ TDateTime DodajMiesiace(TDateTime a, int n)
     c.rok = static_cast<int>(rok);
     c.miesiac = static_cast<int>(miesiac);
     c.dzien = std::min(c.dzien, DniWMiesiacu(c.rok, c.miesiac));
-    // Keep the exact fraction of the original rather than the rounded parts.
+    // Keep the exact fraction of `a` rather than the rounded parts.
     const TDateTime data = KodujDate(c.rok, c.miesiac, c.dzien);
     const TDateTime czas = SamCzas(a);
     return data < 0 ? data - czas : data + czas;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The task store: its globals, the list kept in date order, archive clearing and the waiting list.
 #include "EngineUnit.h"
 
 #include <algorithm>
