@@ -8,7 +8,7 @@
 
 TBugForm* BugForm = nullptr;
 
-TBugForm::TBugForm(QWidget* parent) : QWidget(parent), ui(new Ui::TBugForm)
+TBugForm::TBugForm(QWidget* parent) : QWidget(parent), ui(new Ui::BugForm)
 {
     ui->setupUi(this);
     if (QScreen* s = QGuiApplication::primaryScreen())

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 namespace Ui {
-class TBugForm;
+class BugForm;
 }
 
 class TBugForm : public QWidget {
@@ -15,7 +15,7 @@ public:
     explicit TBugForm(QWidget* parent = nullptr);
     ~TBugForm() override;
 
-    Ui::TBugForm* ui;
+    Ui::BugForm* ui;
 
     // Appends one line to the log; user-interface thread only.
     Q_INVOKABLE void MSGX(const QString& tekst);

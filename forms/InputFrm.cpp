@@ -62,7 +62,7 @@ bool PoprawnaIlosc(const QString& tekst)
 
 }  // namespace
 
-TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::TInputForm)
+TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::InputForm)
 {
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(WersjaProgramu::Tytul));

@@ -13,7 +13,7 @@ class QShowEvent;
 class QToolButton;
 
 namespace Ui {
-class TInputForm;
+class InputForm;
 }
 
 // True while the dialog edits an existing task, false for a new one; kept
@@ -30,7 +30,7 @@ public:
     explicit TInputForm(QWidget* parent = nullptr);
     ~TInputForm() override;
 
-    Ui::TInputForm* ui;
+    Ui::InputForm* ui;
     // The count box's up-down arrows (range 1 to 100).
     QWidget* UpDown1;
 

@@ -251,7 +251,7 @@ void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic)
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::TMainForm)
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
 {
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(WersjaProgramu::Tytul));
@@ -377,11 +377,11 @@ std::function<void()> TMainForm::Bezpiecznie(void (TMainForm::*h)())
     };
 }
 
-Ui::TPanelZarzadzania* TMainForm::Zarzadzanie()
+Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
 {
     if (uz)
         return uz;
-    auto* z = new Ui::TPanelZarzadzania;
+    auto* z = new Ui::MFPanelZarzadzanie;
     auto* panel = new QFrame(this);
     z->setupUi(panel);
     // A form's own position is not applied to its top widget.
@@ -628,7 +628,7 @@ int TMainForm::PodajNumerD(const QString& nazwa)
 
 void TMainForm::ZaznaczPoEdycji()
 {
-    Ui::TPanelZarzadzania* z = Zarzadzanie();
+    Ui::MFPanelZarzadzanie* z = Zarzadzanie();
     QTableView* siatki[3] = {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum};
     const QString szukany = QString::number(OstatniIndeks);
     for (int t = 0; t < 3; ++t) {
@@ -761,7 +761,7 @@ void TMainForm::MFSpeed1Click()
 
 void TMainForm::MFSpeed2Click()
 {
-    Ui::TPanelZarzadzania* z = Zarzadzanie();
+    Ui::MFPanelZarzadzanie* z = Zarzadzanie();
     MFPanelZarzadzanie->show();
     ui->MFPanelBiezace->hide();
     UstawPrzyciskWidoku(ui->MFSpeed2, true);

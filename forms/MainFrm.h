@@ -25,8 +25,8 @@ class QToolButton;
 class QEvent;
 
 namespace Ui {
-class TMainForm;
-class TPanelZarzadzania;
+class MainForm;
+class MFPanelZarzadzanie;
 }
 
 // Module state of the main window, kept for the whole run.
@@ -67,11 +67,11 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    Ui::TMainForm* ui;
+    Ui::MainForm* ui;
     // The management view, MFPanelZarzadzanie with its tabs and grids: made
     // on the first call, which the start makes once the window is on the
     // screen. It is most of the window's widgets and hidden at the start.
-    Ui::TPanelZarzadzania* Zarzadzanie();
+    Ui::MFPanelZarzadzanie* Zarzadzanie();
     QFrame* MFPanelZarzadzanie = nullptr;
     // Points the management grids at the row maps, when the view is made.
     void UstawSiatkiZadan();
@@ -124,7 +124,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:
-    Ui::TPanelZarzadzania* uz = nullptr;
+    Ui::MFPanelZarzadzanie* uz = nullptr;
     // The handler h as a slot that shows its failure instead of passing it on.
     std::function<void()> Bezpiecznie(void (TMainForm::*h)());
     QCalendarWidget* Kalendarz();

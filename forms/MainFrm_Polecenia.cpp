@@ -20,7 +20,7 @@ namespace {
 // view, nothing when the selected page lists no task.
 int WybraneZadanie(TMainForm* okno)
 {
-    Ui::TPanelZarzadzania* ui = okno->Zarzadzanie();
+    Ui::MFPanelZarzadzanie* ui = okno->Zarzadzanie();
     if (okno->MFPanelZarzadzanie->isHidden())
         return -1;
     const int strona = ui->MFPageControl->currentIndex();

@@ -98,6 +98,9 @@ const char* const TekstInformacji[] = {
 TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptionsForm)
 {
     ui->setupUi(this);
+    // The information panel is white like a text box; Designer keeps no background role.
+    ui->ScrollBox1->setBackgroundRole(QPalette::Base);
+    ui->ScrollBox1Zawartosc->setBackgroundRole(QPalette::Base);
     setWindowTitle(QString::fromUtf8(WersjaProgramu::Tytul) + QStringLiteral(" - Opcje"));
     // A fixed dialog without title-bar buttons: OK is the only way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
