@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One idle MainTimerTimer: 50 tasks waiting today, none due yet. The tick
-// runs every second for the life of the program: the median of many runs.
+// One idle MainTimerTimer with 50 tasks waiting today and none due yet: the median of many runs.
+// The tick runs every second for the life of the program.
 #include "gui_fixture.h"
 
 #include <QElapsedTimer>
