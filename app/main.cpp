@@ -3,6 +3,7 @@
 #include "LiniaPolecen.h"
 #include "MainFrm.h"
 #include "Platforma.h"
+#include "Wczytywanie.h"
 
 #include <QApplication>
 #include <QEvent>

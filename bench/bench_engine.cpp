@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Engine figures for a large data set: 10,000 tasks and 1,000 notes.
-// Each figure is the median of several runs, printed with its target.
+// Engine figures for 10,000 tasks and 1,000 notes, and for a million tasks: medians with their targets.
 #include "EngineUnit.h"
 #include "Platforma.h"
+#include "Wczytywanie.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

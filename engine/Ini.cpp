@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// INI text read and written as the Windows private-profile functions do, and its encodings.
 #include "Ini.h"
+#include "FormatPliku.h"
 
 #include <algorithm>
 #include <cstring>
@@ -356,7 +358,7 @@ CzytnikIni::CzytnikIni(std::string bajty)
     }
     Parsuj();
     std::string znacznik;
-    const bool wlasny = Wartosc(Sekcja("MAIN"), KluczWlasny, znacznik) && znacznik.starts_with(ZnacznikWlasny);
+    const bool wlasny = Wartosc(Sekcja(SekcjaMain), KluczWlasny, znacznik) && znacznik.starts_with(ZnacznikWlasny);
     if (!wybrane && !wlasny) {
         // Valid UTF-8 without our mark: ours from before the mark, or the
         // Windows program's 8-bit text that happens to be valid UTF-8.
@@ -517,7 +519,7 @@ bool CzytnikIni::Wartosc(int sekcja, std::string_view klucz, std::string& wynik)
         return false;
     TrybWartosci tryb = tryb_;
     if (tryb == TrybWartosci::Ascii)
-        tryb = RowneBezWielkosci(klucz, "Tresc") ? TrybWartosci::Dawne : TrybWartosci::Windows;
+        tryb = RowneBezWielkosci(klucz, NazwaPola(PTresc)) ? TrybWartosci::Dawne : TrybWartosci::Windows;
     OdczytajWartoscIni(Widok(wpisy_[x].wartosc), wynik, tryb);
     return true;
 }

@@ -12,18 +12,13 @@
 // How a value in quotes is read. Windows: one pair of matching quotes
 // dropped, nothing else (the Windows program's files). Dawne: in double
 // quotes \\, \r and \n undone too (our files before they were marked).
-// Wlasne: our marked files, where only a value in double quotes that Windows
-// could not have needed quotes for holds escapes (see DopiszWartoscIni).
-// Ascii: an unmarked file of plain ASCII, which either program may have
-// written: a body (Tresc) is read as Dawne, since only our writer could put a
-// line break into one, and every other value as Windows.
+// Wlasne: our files marked as such (KluczWlasny in MAIN), where only a value
+// in double quotes that Windows could not have needed quotes for holds
+// escapes (see DopiszWartoscIni). Ascii: an unmarked file of plain ASCII,
+// which either program may have written: a body (Tresc) is read as Dawne,
+// since only our writer could put a line break into one, and every other
+// value as Windows.
 enum class TrybWartosci : unsigned char { Windows, Dawne, Wlasne, Ascii };
-
-// The key our writer puts in MAIN: "UTF-8;" and the reference date-time
-// (WzorcowaData) in the form the file's dates are written in. The Windows
-// program ignores a key it does not know, and drops it when it rewrites.
-inline constexpr std::string_view KluczWlasny = "Kalmiro";
-inline constexpr std::string_view ZnacznikWlasny = "UTF-8;";
 
 // A whole INI file parsed in memory. Section and key names match without
 // regard to ASCII case; the first section and the first key of a name win.

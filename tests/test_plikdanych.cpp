@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The data file: what ZapiszDane writes, what WczytajDane makes of files
-// written by us, by hand and by the Windows program, and how failures end.
+// The data file: what is written, what is made of files by us, by hand or by the Windows program, and failures.
 #include "EngineUnit.h"
+#include "Wczytywanie.h"
 
 #include "daty_pomoc.h"
 
