@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // How a value in quotes is read. Windows: one pair of matching quotes
@@ -59,7 +60,7 @@ private:
         std::uint32_t pierwszyWpis = 0, ileWpisow = 0;
     };
     // Sections up to this many keys are searched in a row; larger ones
-    // (the notes) go through the hash table.
+    // (the notes) go through mapaWpisow_.
     static constexpr std::uint32_t MaloKluczy = 16;
     struct Wpis {
         Zakres klucz, wartosc;
@@ -69,16 +70,15 @@ private:
     std::string_view Widok(Zakres z) const { return std::string_view(tekst_).substr(z.od, z.dl); }
     void Parsuj();
     std::int32_t ZnajdzWpis(int sekcja, std::string_view klucz) const;
-    void DoTablicy(std::int32_t wpis);
+    void DoMapy(std::int32_t wpis);
 
     std::string tekst_;
     TrybWartosci tryb_ = TrybWartosci::Windows;
     std::vector<SekcjaIni> sekcje_;
     std::vector<Wpis> wpisy_;
-    // Open addressing; -1 marks a free slot.
-    std::vector<std::int32_t> tablicaSekcji_;
-    std::vector<std::int32_t> tablicaWpisow_;
-    std::size_t wTablicyWpisow_ = 0;
+    // Sections by name, and the keys of the large sections by section and
+    // name; a name in lower case (NazwaWMapie), as names match.
+    std::unordered_map<std::string, std::int32_t> mapaSekcji_, mapaWpisow_;
 };
 
 // One line of an INI text as the reader takes it.

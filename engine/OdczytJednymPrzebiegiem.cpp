@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 // Chooses the one-pass read for files as we write them; anything else, and
 // the tests' own choice, goes to CzytnikIni.
 bool JednymPrzebiegiem = true;
-void (*ZajmijPamiec)(void* od, std::size_t ile) = nullptr;
 
 OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string& plik, const std::atomic<bool>* dosc)
 {
@@ -144,7 +143,7 @@ bool OdczytJednymPrzebiegiem::Linia(std::string_view linia)
                 // More tasks than the file has room for: CzytnikIni.
                 if (kk > rozmiar_ / 10)
                     return false;
-                Miejsce(kk + 1);
+                zadania_.resize(kk + 1);
                 stan_.resize(kk + 1);
             }
             if (!(stan_[kk] & Jest)) {
@@ -243,27 +242,6 @@ void OdczytJednymPrzebiegiem::Zakoncz(OdczytZadan& o)
         o.Pomin(static_cast<long long>(n_) + 1 - static_cast<long long>(ile), BrakCzasu());
     o.zadania = std::move(zadania_);
 }
-
-void OdczytJednymPrzebiegiem::Miejsce(std::size_t ile)
-{
-    zadania_.resize(ile);
-    if (!ZajmijPamiec)
-        return;
-    // Taken up a stretch at a time just ahead of the tasks, so a count in
-    // the file larger than its tasks costs no memory.
-    constexpr std::size_t Krok = std::size_t(256) << 10;
-    if (zadania_.data() != obszar_) {
-        obszar_ = zadania_.data();
-        zajete_ = 0;
-    }
-    const std::size_t uzyte = ile * sizeof(Zadanie);
-    if (uzyte <= zajete_)
-        return;
-    const std::size_t koniec = std::min(zadania_.capacity() * sizeof(Zadanie), uzyte + Krok);
-    ZajmijPamiec(reinterpret_cast<char*>(zadania_.data()) + zajete_, koniec - zajete_);
-    zajete_ = koniec;
-}
-
 
 CzytnikIni OdczytJednymPrzebiegiem::CzytnikMain() const
 {

@@ -47,7 +47,6 @@ private:
     bool Linia(std::string_view linia);
     bool KoniecSekcji();
     void WpisZadania(const LiniaIni& l);
-    void Miejsce(std::size_t ile);
 
     std::string main_, notatki_;
     bool jestMain_ = false, jestNotatki_ = false;
@@ -59,9 +58,6 @@ private:
     // The forms our mark gives the file's dates.
     FormatyRegionalne formaty_;
     bool wlasny_ = false;
-    // How much of the task list's memory has been taken up ahead, and where.
-    const void* obszar_ = nullptr;
-    std::size_t zajete_ = 0;
     Gdzie gdzie_ = Nigdzie;
     std::int32_t biezace_ = -1;
     bool poMain_ = false;

@@ -147,9 +147,9 @@ void WczytajNotatki(const CzytnikIni& ini, std::size_t rozmiarPliku)
 {
     const int sn = ini.Sekcja(SekcjaNotatek);
     std::string wartosc;
-    std::int32_t m = -1;
+    std::int32_t m = DomyslnaIlosc;
     if (ini.Wartosc(sn, KluczIlosci, wartosc))
-        m = std::max(LiczbaLub(wartosc, -1), -1);
+        m = std::max(LiczbaLub(wartosc, DomyslnaIlosc), DomyslnaIlosc);
     std::vector<std::string> notatki;
     char nazwa[48];
     if (m >= static_cast<std::int32_t>(ini.IleKluczy(sn)))

@@ -1,24 +1,17 @@
-// How the data file is read at start: the one-pass reader's switch, the
-// memory hook it may use, and the reading thread the start may run it on.
+// How the data file is read at start: the one-pass reader's switch and the
+// reading thread the start may run it on.
 #pragma once
-
-#include <cstddef>
 
 // WczytajDane reads a file laid out as ZapiszDane writes it in one pass of its
 // own; false sends every file through the general INI reader, so the two can
 // be compared.
 extern bool JednymPrzebiegiem;
 
-// Set where the system can take up a stretch of fresh memory in one step,
-// far cheaper than a fault on every page: the one-pass read asks it for the
-// task list's memory a little ahead of filling it. May be left null.
-extern void (*ZajmijPamiec)(void* od, std::size_t ile);
-
 // The start may go through the data file on a thread of its own while the
 // windows are built; naWatku, when given, is called first on that thread (the
 // platform gives it only time nobody else wants). Of what is shared the
-// thread uses only the date formats and ZajmijPamiec, which stay as they are
-// until DokonczWczytywanie. That sets the store, the settings and PlikDanych from
+// thread uses only the date formats, which stay as they are until
+// DokonczWczytywanie. That sets the store, the settings and PlikDanych from
 // the pass on the caller's thread, where a file of another version goes to
 // PrzekazDoKonwertera too.
 void RozpocznijWczytywanie(void (*naWatku)() = nullptr);
