@@ -3,6 +3,7 @@
 #include "LiniaPolecen.h"
 #include "MainFrm.h"
 #include "Platforma.h"
+#include "Wczytywanie.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -50,7 +51,6 @@ int main(int argc, char* argv[])
         // Ending before the loop runs would be lost, so it is queued.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     };
-    ZajmijPamiec = ZajmijPamiecOdRazu;
     // One copy per data file: a second one ends here, before anything is
     // read or written.
     Blokada blokada = Blokada::Wzieta;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Engine figures for a large data set: 10,000 tasks and 1,000 notes.
-// Each figure is the median of several runs, printed with its target.
+// Engine figures for 10,000 tasks and 1,000 notes, and for a million tasks: medians with their targets.
 #include "EngineUnit.h"
-#include "Platforma.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -215,8 +213,6 @@ int main(int argc, char** argv)
     }
     PlikDanych = katalog.filePath("dane.dat").toStdString();
     FolderProgramu.clear();
-    // As the program sets it.
-    ZajmijPamiec = ZajmijPamiecOdRazu;
     Formaty = FormatyStale();
 
     const TDateTime teraz = Teraz();

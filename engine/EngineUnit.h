@@ -94,27 +94,11 @@ void WczytajDane();
 // The file the next WczytajDane reads and the saves after it write: a
 // "dane.dat" beside the program when there is one, PlikDanych otherwise.
 std::string PlikDanychWUzyciu();
-// WczytajDane reads a file laid out as ZapiszDane writes it in one pass of its
-// own; false sends every file through the general INI reader, so the two can
-// be compared.
-extern bool JednymPrzebiegiem;
-
-// The start may go through the data file on a thread of its own while the
-// windows are built; naWatku, when given, is called first on that thread (the
-// platform gives it only time nobody else wants). Of what is shared the
-// thread uses only the date formats and ZajmijPamiec, which stay as they are
-// until DokonczWczytywanie. That sets the store, the settings and PlikDanych from
-// the pass on the caller's thread, where a file of another version goes to
-// PrzekazDoKonwertera too.
-void RozpocznijWczytywanie(void (*naWatku)() = nullptr);
-// Set where the system can take up a stretch of fresh memory in one step,
-// far cheaper than a fault on every page: the one-pass read asks it for the
-// task list's memory a little ahead of filling it, and a save of a long list
-// for the text it builds. May be left null.
-extern void (*ZajmijPamiec)(void* od, std::size_t ile);
-bool WczytywanieWToku();
-// Whether that thread is done with its pass (true when there is none).
-bool PrzebiegWTleSkonczony();
-// Takes the pass started above if it is over, and otherwise leaves it and
-// reads the file here (WczytajDane), as it does when none was started.
-void DokonczWczytywanie();
+// Replaces the data file with a copy of the file `zrodlo` (a backup), keeping
+// the replaced one beside it, private, as "<data file>.poprzedni". The data
+// file is either the old one or the new one at every moment; any failure
+// leaves it as it was. Sets ZapisWstrzymany first: nothing may be written
+// over the import until the program starts again and reads it.
+void ImportujKopie(const std::string& zrodlo);
+// How the start reads the file (the one-pass reader, the reading thread):
+// Wczytywanie.h.

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// INI text read and written as the Windows private-profile functions do, and its encodings.
 #include "Ini.h"
+#include "FormatPliku.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,58 +34,22 @@ inline unsigned char Male(unsigned char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-std::uint64_t Hash(std::string_view s)
+// A section's or key's name as the maps hold it; a key's is preceded by
+// its section's number, so one map holds the keys of every section.
+std::string NazwaWMapie(std::string_view nazwa, int sekcja = -1)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) {
-        h ^= Male(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::uint64_t HashWpisu(int sekcja, std::string_view klucz)
-{
-    std::uint64_t h = Hash(klucz) ^ (static_cast<std::uint64_t>(sekcja) * 0x9E3779B97F4A7C15ull);
-    return h ^ (h >> 29);
+    std::string n;
+    if (sekcja >= 0)
+        n.assign(reinterpret_cast<const char*>(&sekcja), sizeof sekcja);
+    n.reserve(n.size() + nazwa.size());
+    for (unsigned char c : nazwa)
+        n += static_cast<char>(Male(c));
+    return n;
 }
 
 inline bool Odstep(char c)
 {
     return c == ' ' || c == '\t' || c == '\r';
-}
-
-// Free slot of an open-addressing table for hash h, or the slot whose
-// element rowny() accepts.
-template <class F>
-std::size_t Szukaj(const std::vector<std::int32_t>& t, std::uint64_t h, F rowny)
-{
-    const std::size_t maska = t.size() - 1;
-    std::size_t i = static_cast<std::size_t>(h) & maska;
-    while (t[i] >= 0 && !rowny(t[i]))
-        i = (i + 1) & maska;
-    return i;
-}
-
-// Grows a table when it is half full; hashOf gives an element's hash.
-template <class F>
-void Rosnij(std::vector<std::int32_t>& t, std::size_t ile, F hashOf)
-{
-    if (!t.empty() && ile * 2 < t.size())
-        return;
-    std::size_t rozmiar = t.empty() ? 64 : t.size() * 2;
-    while (ile * 2 >= rozmiar)
-        rozmiar *= 2;
-    std::vector<std::int32_t> nowa(rozmiar, -1);
-    for (std::int32_t e : t) {
-        if (e < 0)
-            continue;
-        std::size_t i = static_cast<std::size_t>(hashOf(e)) & (rozmiar - 1);
-        while (nowa[i] >= 0)
-            i = (i + 1) & (rozmiar - 1);
-        nowa[i] = e;
-    }
-    t.swap(nowa);
 }
 
 void DopiszKodUtf8(std::string& s, char32_t c)
@@ -356,7 +322,7 @@ CzytnikIni::CzytnikIni(std::string bajty)
     }
     Parsuj();
     std::string znacznik;
-    const bool wlasny = Wartosc(Sekcja("MAIN"), KluczWlasny, znacznik) && znacznik.starts_with(ZnacznikWlasny);
+    const bool wlasny = Wartosc(Sekcja(SekcjaMain), KluczWlasny, znacznik) && znacznik.starts_with(ZnacznikWlasny);
     if (!wybrane && !wlasny) {
         // Valid UTF-8 without our mark: ours from before the mark, or the
         // Windows program's 8-bit text that happens to be valid UTF-8.
@@ -364,9 +330,8 @@ CzytnikIni::CzytnikIni(std::string bajty)
             tekst_ = Cp1250NaUtf8(tekst_);
             sekcje_.clear();
             wpisy_.clear();
-            tablicaSekcji_.clear();
-            tablicaWpisow_.clear();
-            wTablicyWpisow_ = 0;
+            mapaSekcji_.clear();
+            mapaWpisow_.clear();
             Parsuj();
         } else {
             // That program wrote no UTF-8; plain ASCII could be either.
@@ -404,14 +369,14 @@ void CzytnikIni::Parsuj()
     const std::size_t n = tekst_.size();
     wpisy_.reserve(n / 24 + 8);
     // Lines that may open a section, counted first: the section list and
-    // its table are then made once, not grown and rehashed ten times over.
+    // its map are then made once, not grown and rehashed ten times over.
     {
         std::size_t ile = b[0] == '[' ? 1 : 0;
         for (const char* x = b; (x = static_cast<const char*>(std::memchr(x, '[', n - std::size_t(x - b)))) != nullptr; ++x)
             if (x > b && (x[-1] == '\n' || x[-1] == '\r'))
                 ++ile;
         sekcje_.reserve(ile);
-        Rosnij(tablicaSekcji_, ile, [&](std::int32_t e) { return Hash(Widok(sekcje_[e].nazwa)); });
+        mapaSekcji_.reserve(ile);
     }
 
     int biezaca = -1;
@@ -437,16 +402,12 @@ void CzytnikIni::Parsuj()
         };
         if (l.rodzaj == LiniaIni::Sekcja) {
             const Zakres nazwa = zakres(l.nazwa);
-            const std::uint64_t h = Hash(l.nazwa);
-            Rosnij(tablicaSekcji_, sekcje_.size() + 1, [&](std::int32_t e) { return Hash(Widok(sekcje_[e].nazwa)); });
-            const std::size_t slot = Szukaj(tablicaSekcji_, h, [&](std::int32_t e) {
-                return RowneBezWielkosci(Widok(sekcje_[e].nazwa), l.nazwa);
-            });
-            if (tablicaSekcji_[slot] >= 0) {
+            const auto [miejsce, nowa] =
+                mapaSekcji_.try_emplace(NazwaWMapie(l.nazwa), static_cast<std::int32_t>(sekcje_.size()));
+            if (!nowa) {
                 biezaca = -1; // a later section of the same name is never read
             } else {
-                biezaca = static_cast<int>(sekcje_.size());
-                tablicaSekcji_[slot] = biezaca;
+                biezaca = miejsce->second;
                 SekcjaIni s;
                 s.nazwa = nazwa;
                 s.pierwszyWpis = static_cast<std::uint32_t>(wpisy_.size());
@@ -464,9 +425,9 @@ void CzytnikIni::Parsuj()
                 ++s.ileWpisow;
                 if (s.ileWpisow == MaloKluczy + 1) {
                     for (std::uint32_t k = 0; k < s.ileWpisow; ++k)
-                        DoTablicy(static_cast<std::int32_t>(s.pierwszyWpis + k));
+                        DoMapy(static_cast<std::int32_t>(s.pierwszyWpis + k));
                 } else if (s.ileWpisow > MaloKluczy + 1) {
-                    DoTablicy(static_cast<std::int32_t>(wpisy_.size() - 1));
+                    DoMapy(static_cast<std::int32_t>(wpisy_.size() - 1));
                 }
             }
         }
@@ -476,21 +437,14 @@ void CzytnikIni::Parsuj()
 
 int CzytnikIni::Sekcja(std::string_view nazwa) const
 {
-    if (tablicaSekcji_.empty())
-        return -1;
-    const std::size_t slot = Szukaj(tablicaSekcji_, Hash(nazwa), [&](std::int32_t e) {
-        return RowneBezWielkosci(Widok(sekcje_[e].nazwa), nazwa);
-    });
-    return tablicaSekcji_[slot];
+    const auto e = mapaSekcji_.find(NazwaWMapie(nazwa));
+    return e == mapaSekcji_.end() ? -1 : e->second;
 }
 
-void CzytnikIni::DoTablicy(std::int32_t wpis)
+void CzytnikIni::DoMapy(std::int32_t wpis)
 {
-    auto hashOf = [&](std::int32_t x) { return HashWpisu(static_cast<int>(wpisy_[x].sekcja), Widok(wpisy_[x].klucz)); };
-    ++wTablicyWpisow_;
-    Rosnij(tablicaWpisow_, wTablicyWpisow_, hashOf);
-    const std::size_t slot = Szukaj(tablicaWpisow_, hashOf(wpis), [](std::int32_t) { return false; });
-    tablicaWpisow_[slot] = wpis;
+    const Wpis& w = wpisy_[static_cast<std::size_t>(wpis)];
+    mapaWpisow_.emplace(NazwaWMapie(Widok(w.klucz), static_cast<int>(w.sekcja)), wpis);
 }
 
 std::int32_t CzytnikIni::ZnajdzWpis(int sekcja, std::string_view klucz) const
@@ -504,10 +458,8 @@ std::int32_t CzytnikIni::ZnajdzWpis(int sekcja, std::string_view klucz) const
                 return static_cast<std::int32_t>(s.pierwszyWpis + k);
         return -1;
     }
-    const std::size_t slot = Szukaj(tablicaWpisow_, HashWpisu(sekcja, klucz), [&](std::int32_t x) {
-        return wpisy_[x].sekcja == static_cast<std::uint32_t>(sekcja) && RowneBezWielkosci(Widok(wpisy_[x].klucz), klucz);
-    });
-    return tablicaWpisow_[slot];
+    const auto e = mapaWpisow_.find(NazwaWMapie(klucz, sekcja));
+    return e == mapaWpisow_.end() ? -1 : e->second;
 }
 
 bool CzytnikIni::Wartosc(int sekcja, std::string_view klucz, std::string& wynik) const
@@ -517,7 +469,7 @@ bool CzytnikIni::Wartosc(int sekcja, std::string_view klucz, std::string& wynik)
         return false;
     TrybWartosci tryb = tryb_;
     if (tryb == TrybWartosci::Ascii)
-        tryb = RowneBezWielkosci(klucz, "Tresc") ? TrybWartosci::Dawne : TrybWartosci::Windows;
+        tryb = RowneBezWielkosci(klucz, NazwaPola(PTresc)) ? TrybWartosci::Dawne : TrybWartosci::Windows;
     OdczytajWartoscIni(Widok(wpisy_[x].wartosc), wynik, tryb);
     return true;
 }

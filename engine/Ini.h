@@ -7,23 +7,19 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // How a value in quotes is read. Windows: one pair of matching quotes
 // dropped, nothing else (the Windows program's files). Dawne: in double
 // quotes \\, \r and \n undone too (our files before they were marked).
-// Wlasne: our marked files, where only a value in double quotes that Windows
-// could not have needed quotes for holds escapes (see DopiszWartoscIni).
-// Ascii: an unmarked file of plain ASCII, which either program may have
-// written: a body (Tresc) is read as Dawne, since only our writer could put a
-// line break into one, and every other value as Windows.
+// Wlasne: our files marked as such (KluczWlasny in MAIN), where only a value
+// in double quotes that Windows could not have needed quotes for holds
+// escapes (see DopiszWartoscIni). Ascii: an unmarked file of plain ASCII,
+// which either program may have written: a body (Tresc) is read as Dawne,
+// since only our writer could put a line break into one, and every other
+// value as Windows.
 enum class TrybWartosci : unsigned char { Windows, Dawne, Wlasne, Ascii };
-
-// The key our writer puts in MAIN: "UTF-8;" and the reference date-time
-// (WzorcowaData) in the form the file's dates are written in. The Windows
-// program ignores a key it does not know, and drops it when it rewrites.
-inline constexpr std::string_view KluczWlasny = "Kalmiro";
-inline constexpr std::string_view ZnacznikWlasny = "UTF-8;";
 
 // A whole INI file parsed in memory. Section and key names match without
 // regard to ASCII case; the first section and the first key of a name win.
@@ -64,7 +60,7 @@ private:
         std::uint32_t pierwszyWpis = 0, ileWpisow = 0;
     };
     // Sections up to this many keys are searched in a row; larger ones
-    // (the notes) go through the hash table.
+    // (the notes) go through mapaWpisow_.
     static constexpr std::uint32_t MaloKluczy = 16;
     struct Wpis {
         Zakres klucz, wartosc;
@@ -74,16 +70,15 @@ private:
     std::string_view Widok(Zakres z) const { return std::string_view(tekst_).substr(z.od, z.dl); }
     void Parsuj();
     std::int32_t ZnajdzWpis(int sekcja, std::string_view klucz) const;
-    void DoTablicy(std::int32_t wpis);
+    void DoMapy(std::int32_t wpis);
 
     std::string tekst_;
     TrybWartosci tryb_ = TrybWartosci::Windows;
     std::vector<SekcjaIni> sekcje_;
     std::vector<Wpis> wpisy_;
-    // Open addressing; -1 marks a free slot.
-    std::vector<std::int32_t> tablicaSekcji_;
-    std::vector<std::int32_t> tablicaWpisow_;
-    std::size_t wTablicyWpisow_ = 0;
+    // Sections by name, and the keys of the large sections by section and
+    // name; a name in lower case (NazwaWMapie), as names match.
+    std::unordered_map<std::string, std::int32_t> mapaSekcji_, mapaWpisow_;
 };
 
 // One line of an INI text as the reader takes it.

@@ -11,6 +11,7 @@
 #include "SprawdzNowaWersja.h"
 #include "ui_MainFrm.h"
 #include "ui_PanelZarzadzania.h"
+#include "Wczytywanie.h"
 #include "WersjaProgramu.h"
 
 #include <QAbstractTableModel>

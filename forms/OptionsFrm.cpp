@@ -13,16 +13,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 
-#include <filesystem>
 #include <functional>
-#include <system_error>
 
 TOptionsForm* OptionsForm = nullptr;
 
@@ -200,52 +197,17 @@ void TOptionsForm::Button1Click()
         Dialogi::Informacja(this, QStringLiteral("Kopia została wykonana"));
 }
 
-namespace {
-
-// Replaces the data file with a copy of `zrodlo`, keeping the replaced file
-// beside it as "<data file>.poprzedni". The data file is either the old one
-// or the new one at every moment; any failure leaves it as it was.
-void ZastapPlikDanych(const QString& zrodlo)
-{
-    const QString dane = QString::fromStdString(PlikDanych);
-    const QString nowy = dane + QStringLiteral(".import");
-    const QString poprzedni = dane + QStringLiteral(".poprzedni");
-
-    // The imported file takes the permissions of the data file it replaces,
-    // as a save does; the kept one is private.
-    QFileDevice::Permissions prawa = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (QFile::exists(dane))
-        prawa = QFile::permissions(dane);
-    QFile::remove(nowy);
-    if (!KopiujPrywatnie(zrodlo, nowy, prawa))
-        return;
-    if (QFile::exists(dane)) {
-        QFile::remove(poprzedni);
-        if (!KopiujPrywatnie(dane, poprzedni)) {
-            QFile::remove(nowy);
-            return;
-        }
-    }
-    std::error_code blad;
-    std::filesystem::rename(std::filesystem::path(nowy.toStdU16String()),
-                            std::filesystem::path(dane.toStdU16String()), blad);
-    if (blad)
-        QFile::remove(nowy);
-}
-
-}  // namespace
-
 void TOptionsForm::Button2Click()
 {
     const QString zrodlo = Dialogi::PlikDoOtwarcia(this, QDir::homePath(), FiltrPlikow);
     if (zrodlo.isEmpty())
         return;
     // From here until the program ends nothing may write the data file, or a
-    // reminder falling due under the message below would overwrite the import.
+    // reminder falling due under the message below would overwrite the import:
+    // the clock stops here, and the import holds every save.
     if (MainForm)
         MainForm->MainTimer->stop();
-    ZapisWstrzymany = true;
-    ZastapPlikDanych(zrodlo);
+    ImportujKopie(zrodlo.toStdString());
     Dialogi::Informacja(this, QStringLiteral("Musisz ponownie uruchomić program"));
     // Not quit(): that first asks the windows to close, and the main one refuses.
     QCoreApplication::exit(0);

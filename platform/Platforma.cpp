@@ -31,7 +31,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #endif
 #ifdef KALMIRO_XCB
@@ -216,22 +215,6 @@ void WatekBezczynny()
     // Not on Windows: a file another thread still has open cannot be
     // replaced there, and a starved reader would keep the data file from
     // being saved.
-}
-
-void ZajmijPamiecOdRazu(void* od, std::size_t ile)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    // Whole pages from the one that holds the start; a kernel without it
-    // refuses, and the pages come one fault at a time as before.
-    const auto strona = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto p = reinterpret_cast<std::uintptr_t>(od);
-    const std::uintptr_t a = p & ~(strona - 1), b = (p + ile) & ~(strona - 1);
-    if (b > a)
-        madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
-#else
-    (void)od;
-    (void)ile;
-#endif
 }
 
 void UstawFormatyRegionalne()

@@ -56,9 +56,6 @@ std::string FolderProgramuSystemu();
 // cannot be raised again without privileges.
 void WatekBezczynny();
 
-// Takes up fresh memory in one step where the system can (Linux), which
-// costs about half as much as faulting it in page by page; for ZajmijPamiec.
-void ZajmijPamiecOdRazu(void* od, std::size_t ile);
 
 // The user's regional date and time forms into the engine's Formaty.
 void UstawFormatyRegionalne();

@@ -16,11 +16,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 QLabel* Etykieta(const QString& nazwa)
@@ -90,7 +85,6 @@ private slots:
     void zamknijZapisuje();
     void argumentH_data();
     void argumentH();
-    void pamiecOdRazu();
     void pokazNaStarcie_data();
     void pokazNaStarcie();
     void czyszczenieNaStarcie_data();
@@ -676,36 +670,6 @@ void TestMainFrm::argumentH()
         argv.push_back(b.data());
     argv.push_back(nullptr);
     QCOMPARE(StartUkryty(int(bajty.size()), argv.data()), ukryty);
-}
-
-// The pages asked for are in memory at once, from the one holding the start
-// to the last whole one.
-void TestMainFrm::pamiecOdRazu()
-{
-#ifdef Q_OS_LINUX
-    const std::size_t strona = std::size_t(sysconf(_SC_PAGESIZE)), ile = 16;
-    void* m = mmap(nullptr, ile * strona, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    QVERIFY(m != MAP_FAILED);
-    struct Zwolnij {
-        void* m;
-        std::size_t n;
-        ~Zwolnij() { munmap(m, n); }
-    } zwolnij{m, ile * strona};
-    char* p = static_cast<char*>(m);
-    if (madvise(p, strona, MADV_POPULATE_WRITE) != 0)
-        QSKIP("this kernel cannot take memory up ahead");
-    QVERIFY(munmap(p, strona) == 0 && mmap(p, strona, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == p);
-
-    ZajmijPamiecOdRazu(p + 100, 10 * strona);
-    std::vector<unsigned char> w(ile);
-    QVERIFY(mincore(p, ile * strona, w.data()) == 0);
-    QString mapa;
-    for (unsigned char b : w)
-        mapa += (b & 1) ? '#' : '.';
-    QCOMPARE(mapa, QString("##########......"));
-#else
-    QSKIP("Linux only");
-#endif
 }
 
 void TestMainFrm::pokazNaStarcie_data()

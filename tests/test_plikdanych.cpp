@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The data file: what ZapiszDane writes, what WczytajDane makes of files
-// written by us, by hand and by the Windows program, and how failures end.
+// The data file: what is written, what is made of files by us, by hand or by the Windows program, and failures.
 #include "EngineUnit.h"
+#include "Wczytywanie.h"
 
 #include "daty_pomoc.h"
 
@@ -16,6 +16,8 @@
 #include <memory>
 #include <random>
 #include <atomic>
+#include <cstdlib>
+#include <new>
 #include <chrono>
 #include <thread>
 
@@ -146,7 +148,6 @@ private slots:
     void wczytywanieWTle_data();
     void wczytywanieWTle();
     void przebiegWTleNieCzeka();
-    void pamiecZawczasu();
     void jedenPrzebiegJakCzytnikIni();
     void prawaPliku_data();
     void prawaPliku();
@@ -923,56 +924,6 @@ void TestPlikDanych::przebiegWTleNieCzeka()
     QCOMPARE(Tematy(), QString("c"));
 }
 
-namespace {
-std::vector<std::pair<const char*, std::size_t>> zajete;
-void ZapiszZajete(void* od, std::size_t ile)
-{
-    zajete.emplace_back(static_cast<const char*>(od), ile);
-}
-} // namespace
-
-// The task list's memory is asked for ahead of the tasks, all of it, and
-// never far beyond them, whatever count the file claims.
-void TestPlikDanych::pamiecZawczasu()
-{
-    struct Przywroc {
-        ~Przywroc() { ZajmijPamiec = nullptr; }
-    } przywroc;
-    ZajmijPamiec = ZapiszZajete;
-    const int zadan = 5000;
-    QByteArray sekcje;
-    for (int i = 0; i < zadan; ++i)
-        sekcje += Sekcja(i, "t", "30-03-2009 08:00:00");
-    const std::size_t potrzeba = zadan * sizeof(Zadanie), zapas = std::size_t(256) << 10;
-
-    Zapisz(PlikDanych, Main(zadan - 1) + sekcje);
-    zajete.clear();
-    WczytajDane();
-    QCOMPARE(int(Zadania.size()), zadan);
-    const char* poczatek = reinterpret_cast<const char*>(Zadania.data());
-    const char* koniec = poczatek + Zadania.capacity() * sizeof(Zadanie);
-    std::size_t razem = 0;
-    const char* dotad = poczatek;
-    for (const auto& [od, ile] : zajete) {
-        QVERIFY2(od >= poczatek && od + ile <= koniec, "outside the list");
-        QVERIFY2(od <= dotad, "a stretch left out");
-        dotad = std::max(dotad, od + ile);
-        razem += ile;
-    }
-    QVERIFY(dotad >= poczatek + potrzeba);
-    QVERIFY2(razem <= potrzeba + zapas, qPrintable(QString::number(razem)));
-
-    // A count far beyond the tasks the file holds (which fails to read).
-    Zapisz(PlikDanych, Main(40 * zadan) + sekcje);
-    zajete.clear();
-    QVERIFY_THROWS_EXCEPTION(BladProgramu, WczytajDane());
-    razem = 0;
-    for (const auto& z : zajete)
-        razem += z.second;
-    QVERIFY(razem >= potrzeba);
-    QVERIFY2(razem <= potrzeba + zapas, qPrintable(QString::number(razem)));
-}
-
 // Files as we write them are read in one pass; every other file goes through
 // CzytnikIni. Both must make the same of any file: random files built from
 // the lines that matter to the rules (case, repeats, quotes, blanks, line
@@ -1364,25 +1315,45 @@ void TestPlikDanych::datyInnychUstawien()
         QCOMPARE(Zadania[0].Czas, czas);
 }
 
-namespace {
-void BrakPamieci(void*, std::size_t)
+// While not 0, every allocation of at least this many bytes fails, in this
+// test binary alone: a way to make a read fail as nobody foresaw.
+std::atomic<std::size_t> BrakPamieciOd{0};
+
+void* operator new(std::size_t ile)
 {
+    const std::size_t od = BrakPamieciOd.load(std::memory_order_relaxed);
+    if (od != 0 && ile >= od)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(ile ? ile : 1))
+        return p;
     throw std::bad_alloc();
 }
-} // namespace
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 // A failure nobody foresaw while reading is a failed load: the file is kept
 // and nothing is written over it.
 void TestPlikDanych::nieprzewidzianyBlad()
 {
     struct Przywroc {
-        ~Przywroc() { ZajmijPamiec = nullptr; }
+        ~Przywroc() { BrakPamieciOd = 0; }
     } przywroc;
-    const QByteArray plik = Main(0) + Sekcja(0, "a", "30-03-2009");
+    // Enough tasks that the pass asks for their list's memory in one piece,
+    // larger than anything else the load asks for.
+    constexpr int Zadan = 5000;
+    QByteArray plik = Main(Zadan - 1);
+    for (int i = 0; i < Zadan; ++i)
+        plik += Sekcja(i, "a", "30-03-2009");
     Zapisz(PlikDanych, plik);
-    ZajmijPamiec = BrakPamieci;
     for (const bool watek : {false, true}) {
         ZapisWstrzymany = false;
+        BrakPamieciOd = Zadan * sizeof(Zadanie);
         try {
             if (watek) {
                 RozpocznijWczytywanie();
@@ -1398,6 +1369,7 @@ void TestPlikDanych::nieprzewidzianyBlad()
             QVERIFY2(k.contains("Nieodczytany plik zachowano jako: " + Q(PlikDanych) + ".uszkodzony"), e.what());
             QVERIFY2(k.endsWith("Zmiany nie zostaną zapisane, aby nie nadpisać tego pliku."), e.what());
         }
+        BrakPamieciOd = 0;
         QVERIFY(ZapisWstrzymany);
         Zadania.clear();
         ZapiszDane();

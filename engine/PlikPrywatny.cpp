@@ -1,0 +1,157 @@
+// Reading, writing and copying the data file's files, private from the first byte.
+#include "PlikPrywatny.h"
+#include "Blad.h"
+
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define KALMIRO_FSYNC 1
+#endif
+
+namespace fs = std::filesystem;
+
+fs::path Sciezka(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::FILE* Otworz(const fs::path& p, bool zapis)
+{
+#ifdef _WIN32
+    return _wfopen(p.c_str(), zapis ? L"wb" : L"rb");
+#else
+    return std::fopen(p.c_str(), zapis ? "wb" : "rb");
+#endif
+}
+
+namespace {
+
+// A new file for writing, made with `prawa` before anything is in it, so no
+// one else can open it in between; null when the name is taken or it cannot
+// be made. The notes hold what people keep to themselves (codes, PINs).
+std::FILE* UtworzPrywatny(const fs::path& p, fs::perms prawa = TylkoWlasciciel)
+{
+#ifdef KALMIRO_FSYNC
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return nullptr;
+    // fchmod, unlike open, is not narrowed by the umask: the exact permissions.
+    if (prawa != TylkoWlasciciel)
+        ::fchmod(fd, static_cast<mode_t>(prawa & fs::perms::all));
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f)
+        ::close(fd);
+    return f;
+#else
+    // The profile folder is the user's own on Windows.
+    (void)prawa;
+    std::error_code ec;
+    if (fs::exists(p, ec) || ec)
+        return nullptr;
+    return Otworz(p, true);
+#endif
+}
+
+} // namespace
+
+void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& pisz)
+{
+    const fs::path docelowa = Sciezka(cel);
+    fs::path tymczasowa = docelowa;
+    tymczasowa += ".tmp";
+    bool dobrze = false;
+    // The new file takes the permissions of the one it replaces, so a file
+    // the user made private (or shared) stays so; a first file is private.
+    fs::perms prawa = TylkoWlasciciel;
+    std::error_code st;
+    const fs::file_status stary = fs::status(docelowa, st);
+    if (!st && fs::is_regular_file(stary))
+        prawa = stary.permissions() & fs::perms::all;
+    // One left behind by a crash may be open to others: never written into.
+    fs::remove(tymczasowa, st);
+    if (std::FILE* f = UtworzPrywatny(tymczasowa, prawa)) {
+        try {
+            dobrze = pisz(f);
+        } catch (...) {
+            std::fclose(f);
+            std::error_code ec;
+            fs::remove(tymczasowa, ec);
+            throw;
+        }
+        dobrze = std::fflush(f) == 0 && dobrze;
+#ifdef KALMIRO_FSYNC
+        dobrze = dobrze && ::fsync(fileno(f)) == 0;
+#endif
+        dobrze = std::fclose(f) == 0 && dobrze;
+        if (dobrze) {
+            std::error_code ec;
+            fs::rename(tymczasowa, docelowa, ec);
+            dobrze = !ec;
+        }
+    }
+    if (!dobrze) {
+        std::error_code ec;
+        fs::remove(tymczasowa, ec);
+        throw BladProgramu("Unable to write to " + cel);
+    }
+}
+
+bool CzytajPlik(const std::string& sciezka, std::string& tekst)
+{
+    const fs::path p = Sciezka(sciezka);
+    std::FILE* f = Otworz(p, false);
+    if (!f)
+        return false;
+    tekst.clear();
+    std::error_code ec;
+    const auto rozmiar = fs::file_size(p, ec);
+    if (!ec)
+        tekst.reserve(static_cast<std::size_t>(rozmiar));
+    char bufor[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(bufor, 1, sizeof bufor, f)) > 0)
+        tekst.append(bufor, n);
+    const bool dobrze = !std::ferror(f);
+    std::fclose(f);
+    return dobrze;
+}
+
+bool KopiujPrywatnie(const fs::path& zrodlo, const fs::path& cel, fs::perms prawa)
+{
+    std::FILE* z = Otworz(zrodlo, false);
+    if (!z)
+        return false;
+    std::FILE* c = UtworzPrywatny(cel, prawa);
+    bool dobrze = c != nullptr;
+    char bufor[1 << 16];
+    std::size_t n;
+    while (dobrze && (n = std::fread(bufor, 1, sizeof bufor, z)) > 0)
+        dobrze = std::fwrite(bufor, 1, n, c) == n;
+    dobrze = dobrze && !std::ferror(z);
+    std::fclose(z);
+    if (c) {
+        dobrze = std::fclose(c) == 0 && dobrze;
+        if (!dobrze) {
+            std::error_code ec;
+            fs::remove(cel, ec);
+        }
+    }
+    return dobrze;
+}
+
+std::string ZachowajKopie(const std::string& sciezka)
+{
+    for (int k = 0; k < 10000; ++k) {
+        std::string kopia = sciezka + ".uszkodzony" + (k == 0 ? std::string() : std::to_string(k));
+        std::error_code ec;
+        if (fs::exists(Sciezka(kopia), ec) || ec)
+            continue;
+        if (KopiujPrywatnie(Sciezka(sciezka), Sciezka(kopia)))
+            return kopia;
+        return std::string();
+    }
+    return std::string();
+}

@@ -1,0 +1,32 @@
+// Files on disk for the data file: opened by UTF-8 paths, written whole or
+// not at all, copied without ever being open to others.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// A UTF-8 path as the system takes it.
+std::filesystem::path Sciezka(const std::string& utf8);
+// fopen for reading or writing in binary, by a path in any script.
+std::FILE* Otworz(const std::filesystem::path& p, bool zapis);
+
+inline constexpr std::filesystem::perms TylkoWlasciciel =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+// Writes cel through `pisz`, which gets a new temporary file beside it and
+// says whether all of it went there; cel is replaced only then, and keeps
+// its permissions (a first file is private). Throws BladProgramu
+// "Unable to write to <cel>" otherwise, and what pisz throws, with cel as it was.
+void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& pisz);
+// The whole file, or false when it cannot be read.
+bool CzytajPlik(const std::string& sciezka, std::string& tekst);
+// A copy made with `prawa` before anything is in it (only the owner by
+// default); never over an existing file. False, and no copy, on failure.
+bool KopiujPrywatnie(const std::filesystem::path& zrodlo, const std::filesystem::path& cel,
+                     std::filesystem::perms prawa = TylkoWlasciciel);
+// Keeps a file that failed to load beside itself under a free name
+// ("<file>.uszkodzony", then with a number); the copy's path, or "" when
+// no copy could be made.
+std::string ZachowajKopie(const std::string& sciezka);

@@ -1,0 +1,116 @@
+// The reading thread of the start: the one-pass read of the data file while the windows are built.
+#include "EngineUnit.h"
+#include "OdczytJednymPrzebiegiem.h"
+#include "Wczytywanie.h"
+
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// The pass the start makes on a thread of its own. The thread touches nothing
+// but this; everything that sets the store, the settings or files on disk is
+// done by DokonczWczytywanie on the caller's thread.
+struct PrzebiegWTle {
+    std::string plik;
+    OdczytJednymPrzebiegiem odczyt;
+    OdczytJednymPrzebiegiem::Wynik wynik = OdczytJednymPrzebiegiem::Inaczej;
+    // Claimed once, by whichever comes first: the thread when its pass is
+    // over, or DokonczWczytywanie when it will not wait for it.
+    std::atomic<bool> rozstrzygniete{false};
+    std::atomic<bool> dosc{false};
+    std::atomic<bool> koniec{false};
+};
+
+struct WatekWczytywania {
+    std::thread watek;
+    std::shared_ptr<PrzebiegWTle> przebieg;
+    bool wToku = false;
+
+    // A pass given up on ends at its next block.
+    void Zwolnij()
+    {
+        if (przebieg)
+            przebieg->dosc = true;
+        if (watek.joinable())
+            watek.join();
+        przebieg.reset();
+    }
+    ~WatekWczytywania() { Zwolnij(); }
+};
+
+// Made on first use, within main, so it is gone before anything the pass
+// reads (the date formats) at the end of the program.
+WatekWczytywania& Watek()
+{
+    static WatekWczytywania w;
+    return w;
+}
+
+} // namespace
+
+void RozpocznijWczytywanie(void (*naWatku)())
+{
+    WatekWczytywania& w = Watek();
+    if (w.wToku)
+        return;
+    w.Zwolnij();
+    w.wToku = true;
+    if (!JednymPrzebiegiem)
+        return;
+    auto p = std::make_shared<PrzebiegWTle>();
+    p->plik = PlikDanychWUzyciu();
+    try {
+        w.watek = std::thread([p, naWatku] {
+            if (naWatku)
+                naWatku();
+            try {
+                p->wynik = p->odczyt.Czytaj(p->plik, &p->dosc);
+            } catch (...) {
+                // Out of memory and the like: the caller reads it again itself.
+                p->wynik = OdczytJednymPrzebiegiem::Inaczej;
+            }
+            p->rozstrzygniete.exchange(true);
+            p->koniec = true;
+        });
+        w.przebieg = std::move(p);
+    } catch (const std::system_error&) {
+        // No thread to be had: DokonczWczytywanie reads it in place.
+    }
+}
+
+bool WczytywanieWToku()
+{
+    return Watek().wToku;
+}
+
+bool PrzebiegWTleSkonczony()
+{
+    const WatekWczytywania& w = Watek();
+    return !w.przebieg || w.przebieg->koniec;
+}
+
+void DokonczWczytywanie()
+{
+    WatekWczytywania& w = Watek();
+    // A pass not over yet is left, not waited for: the thread may only get
+    // time nobody else wants. The file is read here instead, as it is when
+    // no read was started (a pass left before is never taken later).
+    const bool wToku = std::exchange(w.wToku, false);
+    if (!wToku || !w.przebieg || !w.przebieg->rozstrzygniete.exchange(true)) {
+        if (w.przebieg)
+            w.przebieg->dosc = true;
+        WczytajDane();
+        return;
+    }
+    // Its pass is over; what is left of the thread is only its return.
+    w.watek.join();
+    const std::shared_ptr<PrzebiegWTle> p = std::move(w.przebieg);
+    if (p->wynik == OdczytJednymPrzebiegiem::Gotowe && p->plik == PlikDanychWUzyciu())
+        WczytajZPrzebiegu(p->plik, p->odczyt);
+    else
+        WczytajDane();
+}
