@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data file: what is written, what is made of files by us, by hand or by the Windows program, and failures.
 #include "EngineUnit.h"
+#include "magazyn_pomoc.h"
 #include "Wczytywanie.h"
 
 #include "daty_pomoc.h"
@@ -165,20 +166,12 @@ private slots:
 
 void TestPlikDanych::init()
 {
+    WyczyscMagazyn();
     katalog = std::make_unique<QTemporaryDir>();
     folderProgramu = std::make_unique<QTemporaryDir>();
     QVERIFY(katalog->isValid() && folderProgramu->isValid());
     PlikDanych = katalog->filePath("dane.dat").toStdString();
     FolderProgramu = folderProgramu->path().toStdString();
-    Zadania.clear();
-    Notatki.clear();
-    Oczekujace.clear();
-    Beep.clear();
-    Czysc = true;
-    Aktualizacja = true;
-    ZapisWstrzymany = false;
-    ZadanieWEdycji = nullptr;
-    Formaty = FormatyStale();
     konwerter = 0;
     PrzekazDoKonwertera = [this] { ++konwerter; };
 }
