@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Engine figures for 10,000 tasks and 1,000 notes, and for a million tasks: medians with their targets.
 #include "EngineUnit.h"
+#include "Platforma.h"
+#include "Wczytywanie.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -214,6 +216,8 @@ int main(int argc, char** argv)
     PlikDanych = katalog.filePath("dane.dat").toStdString();
     FolderProgramu.clear();
     Formaty = FormatyStale();
+    // As the program sets it.
+    DuzeStrony = DuzeStronyPamieci;
 
     const TDateTime teraz = Teraz();
     UstawTeraz(teraz);

@@ -162,6 +162,7 @@ private slots:
     void datyInnychUstawien_data();
     void datyInnychUstawien();
     void nieprzewidzianyBlad();
+    void duzeStronyDlaListy();
 };
 
 void TestPlikDanych::init()
@@ -179,6 +180,7 @@ void TestPlikDanych::init()
 void TestPlikDanych::cleanup()
 {
     JednymPrzebiegiem = true;
+    DuzeStrony = nullptr;
     PrzekazDoKonwertera = nullptr;
     ZadanieWEdycji = nullptr;
     katalog.reset();
@@ -776,9 +778,6 @@ void TestPlikDanych::zadanieWEdycji()
     QCOMPARE(Q(Zadania[i].Okresowosc), QString("D1P0"));
 }
 
-QTEST_GUILESS_MAIN(TestPlikDanych)
-#include "test_plikdanych.moc"
-
 void TestPlikDanych::wczytywanieWTle_data()
 {
     QTest::addColumn<QByteArray>("plik");
@@ -1369,3 +1368,40 @@ void TestPlikDanych::nieprzewidzianyBlad()
         QCOMPARE(Czytaj(PlikDanych), plik);
     }
 }
+
+
+// The big-page hint is worth having only if it covers the memory the loaded
+// list ends up in, on both ways a load goes.
+void TestPlikDanych::duzeStronyDlaListy()
+{
+    static const char* od = nullptr;
+    static std::size_t ile = 0;
+    DuzeStrony = [](void* p, std::size_t n) {
+        od = static_cast<const char*>(p);
+        ile = n;
+    };
+    constexpr int Zadan = 5000;
+    QByteArray plik = Main(Zadan - 1);
+    for (int i = 0; i < Zadan; ++i)
+        plik += Sekcja(i, "a", "30-03-2009");
+    Zapisz(PlikDanych, plik);
+    for (const bool watek : {false, true}) {
+        od = nullptr;
+        ile = 0;
+        Zadania.clear();
+        if (watek) {
+            RozpocznijWczytywanie();
+            QTRY_VERIFY_WITH_TIMEOUT(PrzebiegWTleSkonczony(), 10000);
+            DokonczWczytywanie();
+        } else {
+            WczytajDane();
+        }
+        QCOMPARE(Zadania.size(), std::size_t(Zadan));
+        const auto* poczatek = reinterpret_cast<const char*>(Zadania.data());
+        const auto* koniec = reinterpret_cast<const char*>(Zadania.data() + Zadania.size());
+        QVERIFY2(od && od <= poczatek && koniec <= od + ile, watek ? "on the thread" : "in place");
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPlikDanych)
+#include "test_plikdanych.moc"
