@@ -688,9 +688,15 @@ void UtworzGlowneOkno()
     MainForm = new TMainForm;
 }
 
+bool StartDokonczony()
+{
+    // The last one made and the first one released.
+    return OptionsForm != nullptr;
+}
+
 void DokonczStart()
 {
-    if (InputForm)
+    if (StartDokonczony())
         return;
     // Every window of the program carries the program's icon. Set once the
     // main window is up: the window system gets it drawn at five sizes.
@@ -821,7 +827,7 @@ void TMainForm::TrayIconDblClick()
 // The editor, when open, in front and with the keys.
 void TMainForm::PrzywolajEdytor()
 {
-    if (!InputForm || !InputForm->isVisible())
+    if (!StartDokonczony() || !InputForm->isVisible())
         return;
     if (InputForm->isMinimized())
         InputForm->showNormal();

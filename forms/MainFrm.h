@@ -139,9 +139,22 @@ extern TMainForm* MainForm;
 void UtworzOkna();
 void ZwolnijOkna();
 // UtworzOkna in two steps, so the start can put the main window on the
-// screen first: then the tray icon and the other four windows (once only).
+// screen first: then the management view, the tray icon and the other four
+// windows (once only).
 void UtworzGlowneOkno();
 void DokonczStart();
+// Whether DokonczStart has made the other four windows. The one question for
+// code that must not bring them forward: a due reminder waits for a later
+// tick, an activation before the first paint has no editor to bring along.
+bool StartDokonczony();
+// One of the other four windows for code that needs it: the start is
+// finished first when it has not been yet.
+template <class T>
+T* Okno(T* const& okno)
+{
+    DokonczStart();
+    return okno;
+}
 
 // Points PlikDanych at the user's data folder (created when missing) and
 // empties the notes. Before RozpocznijWczytywanie when the start reads the

@@ -19,8 +19,7 @@ namespace {
 // A sound that cannot be played is noted in the diagnostics log, once.
 void ZglosDzwiek(const QString& tekst)
 {
-    if (BugForm)
-        BugForm->MSGX(tekst);
+    Okno(BugForm)->MSGX(tekst);
 }
 
 void UstawEtykiete(QLabel* etykieta, const std::string& tekst)
@@ -36,7 +35,7 @@ void TMainForm::MainTimerTimer()
 {
     // The reminder window is made after this one; a message shown while the
     // data is read runs the timers already. The task waits for a later tick.
-    if (!PrzypomnienieForm)
+    if (!StartDokonczony())
         return;
     try {
         // 1. The first waiting task whose time has come (equal within a

@@ -112,7 +112,7 @@ void TPrzypomnienieForm::ZwrocUwage()
         if (!tresc.isEmpty())
             tekst += QLatin1Char('\n') + (tresc.size() > 120 ? tresc.left(120) + QChar(0x2026) : tresc);
         Powiadomienia::Pokaz(QString::fromStdString(ZadanieNaEkranie.Temat), tekst, [] {
-            if (PrzypomnienieForm)
+            if (StartDokonczony())
                 PrzypomnienieForm->Przywolaj();
         });
     }
@@ -143,7 +143,7 @@ void TPrzypomnienieForm::BitBtn1Click()
                 if (MainForm)
                     MainForm->WyswietlDane();
                 ZapiszDane();
-            } else if (InputForm && ZadanieWEdycji == &KopiaZadania && TenSam(KopiaZadania, ZadanieNaEkranie)) {
+            } else if (ZadanieWEdycji == &KopiaZadania && TenSam(KopiaZadania, ZadanieNaEkranie)) {
                 // The editor holds it out of the list: its copy is postponed,
                 // so whichever button ends the edit, the task is waiting
                 // again; the file keeps the copy at its place.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Starting with the user's logon: the desktop's autostart entry.
 #include "Autostart.h"
 
 #include "Blad.h"

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The dialogs behind the seam: a test's Automat answers when set, otherwise
-// the user does.
+// Message boxes, input boxes and file dialogs, answered by a test's Automat when set.
 #include "Dialogi.h"
 
 #include "WersjaProgramu.h"

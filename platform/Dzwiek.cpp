@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The reminder sound, handed to the sound module, and where the default one lies.
 #include "Dzwiek.h"
 
 #include "EngineUnit.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QSet>
 
 #ifndef KALMIRO_FOLDER_DANYCH
@@ -23,10 +23,7 @@ namespace {
 std::function<void(const QString&)> ostatniZglaszajacy;
 QSet<QString> zgloszone;
 
-using Graj_t = void (*)(const char*, void (*)(const char*));
-using Zatrzymaj_t = void (*)();
-Graj_t grajModul = nullptr;
-Zatrzymaj_t zatrzymajModul = nullptr;
+ModulDzwieku* modul = nullptr;
 
 void ZglosRaz(const QString& plik)
 {
@@ -40,23 +37,13 @@ void ZglosRaz(const QString& plik)
     }
 }
 
-void ZglosZModulu(const char* plik)
-{
-    ZglosRaz(QString::fromUtf8(plik));
-}
-
 // Tried again on every sound until it loads: a missing module costs a few
 // file checks, and the program goes on without sound.
 bool Modul()
 {
-    if (grajModul)
-        return true;
-    QLibrary* m = Moduly::Laduj(QStringLiteral("libkalmiro_dzwiek.so"), {"kalmiro_graj", "kalmiro_zatrzymaj"});
-    if (!m)
-        return false;
-    zatrzymajModul = reinterpret_cast<Zatrzymaj_t>(m->resolve("kalmiro_zatrzymaj"));
-    grajModul = reinterpret_cast<Graj_t>(m->resolve("kalmiro_graj"));
-    return true;
+    if (!modul)
+        modul = Moduly::Laduj<ModulDzwieku>(QStringLiteral("libkalmiro_dzwiek.so"));
+    return modul;
 }
 
 }  // namespace
@@ -70,8 +57,8 @@ void Graj(const QString& plik, const std::function<void(const QString&)>& zglos)
         }
         ostatniZglaszajacy = zglos;
         if (!QFileInfo(plik).isFile()) {
-            if (zatrzymajModul)
-                zatrzymajModul();
+            if (modul)
+                modul->Zatrzymaj();
             ZglosRaz(plik);
             return;
         }
@@ -79,7 +66,7 @@ void Graj(const QString& plik, const std::function<void(const QString&)>& zglos)
             ZglosRaz(plik);
             return;
         }
-        grajModul(QFileInfo(plik).absoluteFilePath().toUtf8().constData(), ZglosZModulu);
+        modul->Graj(QFileInfo(plik).absoluteFilePath(), ZglosRaz);
     } catch (...) {
         // The reminder goes on without sound.
     }

@@ -1,58 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sound module: QSoundEffect behind a C entry point, so Qt Multimedia and
-// its audio libraries are mapped only when a reminder first sounds.
+// The sound plugin: QSoundEffect, mapped with Qt Multimedia only when a reminder first sounds.
+#include "Moduly.h"
+
 #include <QCoreApplication>
+#include <QObject>
 #include <QSoundEffect>
 #include <QUrl>
 
-namespace {
+class DzwiekQt : public QObject, public ModulDzwieku {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID ModulDzwieku_iid)
+    Q_INTERFACES(ModulDzwieku)
 
-QSoundEffect* efekt = nullptr;
-void (*zglos)(const char*) = nullptr;
-
-QSoundEffect* Efekt()
-{
-    if (!efekt) {
-        efekt = new QSoundEffect(QCoreApplication::instance());
-        // Loading and decoding happen in the background; a bad file shows
-        // up here, after kalmiro_graj has long returned.
-        QObject::connect(efekt, &QSoundEffect::statusChanged, efekt, [] {
-            if (efekt->status() == QSoundEffect::Error && zglos)
-                zglos(efekt->source().toLocalFile().toUtf8().constData());
-        });
+public:
+    void Graj(const QString& plik, std::function<void(const QString&)> blad) override
+    {
+        try {
+            blad_ = std::move(blad);
+            QSoundEffect* e = Efekt();
+            e->stop();
+            const QUrl url = QUrl::fromLocalFile(plik);
+            if (e->source() == url && e->status() == QSoundEffect::Error)
+                e->setSource(QUrl());  // the file may have been mended since: load it again
+            if (e->source() != url)
+                e->setSource(url);
+            e->play();
+        } catch (...) {
+        }
     }
-    return efekt;
-}
 
-}  // namespace
-
-extern "C" {
-
-// Plays the file at the absolute path `plik` (UTF-8) once, stopping what
-// still plays; a failure to load or play it goes to `blad` with the path.
-Q_DECL_EXPORT void kalmiro_graj(const char* plik, void (*blad)(const char*))
-{
-    try {
-        zglos = blad;
-        QSoundEffect* e = Efekt();
-        e->stop();
-        const QUrl url = QUrl::fromLocalFile(QString::fromUtf8(plik));
-        if (e->source() == url && e->status() == QSoundEffect::Error)
-            e->setSource(QUrl());  // the file may have been mended since: load it again
-        if (e->source() != url)
-            e->setSource(url);
-        e->play();
-    } catch (...) {
+    void Zatrzymaj() override
+    {
+        try {
+            if (efekt_)
+                efekt_->stop();
+        } catch (...) {
+        }
     }
-}
 
-Q_DECL_EXPORT void kalmiro_zatrzymaj()
-{
-    try {
-        if (efekt)
-            efekt->stop();
-    } catch (...) {
+private:
+    QSoundEffect* Efekt()
+    {
+        if (!efekt_) {
+            efekt_ = new QSoundEffect(QCoreApplication::instance());
+            // Loading and decoding happen in the background; a bad file
+            // shows up here, after Graj has long returned.
+            connect(efekt_, &QSoundEffect::statusChanged, this, [this] {
+                if (efekt_->status() == QSoundEffect::Error && blad_)
+                    blad_(efekt_->source().toLocalFile());
+            });
+        }
+        return efekt_;
     }
-}
 
-}  // extern "C"
+    QSoundEffect* efekt_ = nullptr;
+    std::function<void(const QString&)> blad_;
+};
+
+#include "DzwiekModul.moc"

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Finding and loading the program's own plugins.
 #include "Moduly.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
+#include <QPluginLoader>
 
 #ifndef KALMIRO_MODULY_WZGLEDNIE
 #define KALMIRO_MODULY_WZGLEDNIE "../lib/kalmiro"
@@ -28,25 +29,25 @@ QStringList Foldery(const QString& folderProgramu)
     return foldery;
 }
 
-QLibrary* Laduj(const QString& plik, const QList<const char*>& funkcje)
+QObject* LadujObiekt(const QString& plik, const char* iid, QString* sciezka)
 {
     QStringList foldery = Zastepcze;
     if (foldery.isEmpty())
         foldery = Foldery(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
     for (const QString& folder : foldery) {
-        const QString sciezka = QDir(folder).filePath(plik);
+        const QString p = QDir(folder).filePath(plik);
         // A relative name would let the loader search its own path list.
-        if (!QDir::isAbsolutePath(sciezka) || !QFileInfo(sciezka).isFile())
+        if (!QDir::isAbsolutePath(p) || !QFileInfo(p).isFile())
             continue;
-        auto* modul = new QLibrary(sciezka);
-        bool pelny = modul->load();
-        for (const char* f : funkcje)
-            pelny = pelny && modul->resolve(f);
-        if (pelny)
-            return modul;
-        // Not unloaded: unload() closes the file even when another QLibrary
-        // still uses it.
-        delete modul;
+        // The loader going out of scope leaves the plugin loaded; it is
+        // never unloaded, as unload() would pull it from under every user.
+        QPluginLoader modul(p);
+        QObject* obiekt = modul.instance();
+        if (obiekt && obiekt->qt_metacast(iid)) {
+            if (sciezka)
+                *sciezka = p;
+            return obiekt;
+        }
     }
     return nullptr;
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// What the program needs of the system: folders, regional formats, the lock, the tray, the window system.
 #include "Platforma.h"
 
 #include "Dialogi.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop notifications (the freedesktop notification service), for a
 // reminder where the window system cannot keep its window above the others.
-// The D-Bus code lives in a module loaded with the first notification.
 #pragma once
 
 #include <QString>
@@ -11,8 +10,8 @@ namespace Powiadomienia {
 
 // Sends a notification with `temat` as its summary and `tekst` (plain text)
 // as its body, and returns at once. `naAkcje` runs on the GUI thread when the
-// user picks the notification itself. No service, no session bus, no module,
-// or any error: nothing happens, silently. A new one replaces the last.
+// user picks the notification itself. No service, no session bus, or any
+// error: nothing happens, silently. A new one replaces the last.
 void Pokaz(const QString& temat, const QString& tekst, std::function<void()> naAkcje);
 
 // Withdraws the last notification, if one was sent.

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,15 +162,15 @@ void TestModuly::ukladInstalacji()
     const QString plik = QStringLiteral("libkalmiro_siec.so");
     QVERIFY(QFile::copy(QStringLiteral(KALMIRO_MODUL_SIEC), lib + '/' + plik));
     Moduly::Zastepcze = Moduly::Foldery(bin);
-    QLibrary* m = Moduly::Laduj(plik, {"kalmiro_pobierz"});
-    QVERIFY(m);
-    QCOMPARE(m->fileName(), lib + '/' + plik);
+    QString sciezka;
+    QVERIFY(Moduly::Laduj<ModulSieci>(plik, &sciezka));
+    QCOMPARE(sciezka, lib + '/' + plik);
 
     QVERIFY(QFile::copy(QStringLiteral(KALMIRO_MODUL_SIEC), bin + '/' + plik));
-    m = Moduly::Laduj(plik, {"kalmiro_pobierz"});
-    QVERIFY(m);
-    QCOMPARE(m->fileName(), bin + '/' + plik);
-    QVERIFY(!Moduly::Laduj(plik, {"kalmiro_nie_ma_takiej"}));
+    QVERIFY(Moduly::Laduj<ModulSieci>(plik, &sciezka));
+    QCOMPARE(sciezka, bin + '/' + plik);
+    // A module that does not implement the interface asked for is no module.
+    QVERIFY(!Moduly::Laduj<ModulDzwieku>(plik));
     Moduly::Zastepcze = {QStringLiteral(KALMIRO_FOLDER_BUDOWY)};
 }
 

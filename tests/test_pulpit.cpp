@@ -206,10 +206,9 @@ private slots:
         const QString stan = X(QStringLiteral("xprop -id ") + Nr(okno) + QStringLiteral(" _NET_WM_STATE WM_HINTS"));
         QVERIFY2(stan.contains(QLatin1String("_NET_WM_STATE_ABOVE")), qPrintable(stan));
         QVERIFY2(stan.contains(QLatin1String("urgency")), qPrintable(stan));
-        // The window manager keeps it above: no notification, its code not even loaded.
-        QFile mapy(QStringLiteral("/proc/self/maps"));
-        QVERIFY(mapy.open(QIODevice::ReadOnly));
-        QVERIFY(!mapy.readAll().contains("kalmiro_powiadomienia"));
+        // The window manager keeps it above: no notification, not even its
+        // client on the session bus made.
+        QVERIFY(!qApp->findChild<QObject*>(QStringLiteral("KlientPowiadomien")));
 
         // Later the user turns to it: the focus is on the list, and Space
         // on OK confirms.
