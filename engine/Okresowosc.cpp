@@ -299,7 +299,7 @@ TDateTime PierwszyTerminReguly(const std::string& regula, TDateTime a)
     if (k.rodzaj != 'E')
         return a;
     // A valid rule names at least one day, so six days on at most.
-    while (!k.wybrane[DzienTygodnia(a)])
+    for (int i = 0; i < 7 && !k.wybrane[DzienTygodnia(a)]; ++i)
         a = DodajDni(a, 1);
     return a;
 }

@@ -363,6 +363,10 @@ private slots:
         QTest::newRow("over the year's end") << "E5P0" << D(2009, 12, 30, 23, 59, 59) << D(2010, 1, 1, 23, 59, 59);
         // Before the epoch the time of day counts from midnight below the day.
         QTest::newRow("over the epoch") << "E1P0" << Zloz({1899, 12, 28, 6}) << Zloz({1900, 1, 1, 6});
+        // Past the calendar's last day no weekday comes round again: held
+        // where the calendar ends, as a step is.
+        QTest::newRow("calendar's end") << "E1P0" << Zloz({9999, 12, 31, 10})
+                                        << Zloz({9999, 12, 31, 23, 59, 59, 999});
         QTest::newRow("days") << "D7P0" << D(2009, 4, 1, 9) << D(2009, 4, 1, 9);
         QTest::newRow("no rule") << "" << D(2009, 4, 1, 9) << D(2009, 4, 1, 9);
         QTest::newRow("not a rule") << "E9P0" << D(2009, 4, 1, 9) << D(2009, 4, 1, 9);
