@@ -102,7 +102,8 @@ CzesciReguly RozbierzRegule(const std::string& regula);
 // when they make no rule RegulaPoprawna accepts.
 std::string ZlozRegule(const CzesciReguly& czesci);
 // The rule's first occurrence on or after `a`: for chosen weekdays the first
-// of them from a's day on, at a's time of day; `a` itself for any other rule.
+// of them from a's day on, at a's time of day (read as the calendar's last
+// moment where it would pass it); `a` itself for any other rule.
 TDateTime PierwszyTerminReguly(const std::string& regula, TDateTime a);
 
 // The data file.

@@ -298,7 +298,8 @@ TDateTime PierwszyTerminReguly(const std::string& regula, TDateTime a)
     const Krok k = przygotuj(regula);
     if (k.rodzaj != 'E')
         return a;
-    // A valid rule names at least one day, so six days on at most.
+    // A valid rule names at least one day, so six days on at most; counted,
+    // since past the calendar's end every day reads as the same weekday.
     for (int i = 0; i < 7 && !k.wybrane[DzienTygodnia(a)]; ++i)
         a = DodajDni(a, 1);
     return a;
