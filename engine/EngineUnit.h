@@ -87,6 +87,24 @@ std::string RegulaPoKrokach(const std::string& regula, long long krokow);
 // ends), counter included, in time that does not grow with the distance.
 // Returns the number of occurrences passed.
 long long PrzesunZaProg(std::string& regula, TDateTime& czas, TDateTime prog);
+// A rule taken apart as it is written, valid or not: the kind letter ('D'
+// every n days, 'M' every n months, 'E' on chosen weekdays; 0 for an empty
+// rule), the count as written between it and the first "P" (n, or for "E"
+// the digits of the chosen weekdays, 1 = Monday ... 7 = Sunday) and the
+// occurrence counter as PodajLicznik reads it.
+struct CzesciReguly {
+    char rodzaj = 0;
+    std::string ilosc;
+    int licznik = 0;
+};
+CzesciReguly RozbierzRegule(const std::string& regula);
+// The rule made of the parts ('E', "15", 3 gives "E15P3"), or an empty string
+// when they make no rule RegulaPoprawna accepts.
+std::string ZlozRegule(const CzesciReguly& czesci);
+// The rule's first occurrence on or after `a`: for chosen weekdays the first
+// of them from a's day on, at a's time of day (read as the calendar's last
+// moment where it would pass it); `a` itself for any other rule.
+TDateTime PierwszyTerminReguly(const std::string& regula, TDateTime a);
 
 // The data file.
 void ZapiszDane();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The recurrence rules: their grammar, their steps and their descriptions.
 #include "EngineUnit.h"
 
 #include <algorithm>
@@ -278,6 +279,30 @@ long long PrzesunZaProg(std::string& regula, TDateTime& czas, TDateTime prog)
     }
     regula = RegulaPoKrokach(regula, krokow);
     return krokow;
+}
+
+CzesciReguly RozbierzRegule(const std::string& regula)
+{
+    const Czesci c = rozbierz(regula);
+    return {c.rodzaj, c.ilosc, PodajLicznik(regula)};
+}
+
+std::string ZlozRegule(const CzesciReguly& czesci)
+{
+    std::string regula = czesci.rodzaj + czesci.ilosc + "P" + std::to_string(czesci.licznik);
+    return RegulaPoprawna(regula) ? regula : std::string();
+}
+
+TDateTime PierwszyTerminReguly(const std::string& regula, TDateTime a)
+{
+    const Krok k = przygotuj(regula);
+    if (k.rodzaj != 'E')
+        return a;
+    // A valid rule names at least one day, so six days on at most; counted,
+    // since past the calendar's end every day reads as the same weekday.
+    for (int i = 0; i < 7 && !k.wybrane[DzienTygodnia(a)]; ++i)
+        a = DodajDni(a, 1);
+    return a;
 }
 
 std::string OpisReguly(const std::string& regula)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The diagnostics window and its log.
 #include "BugFrm.h"
 
+#include "Bezpiecznie.h"
 #include "ui_BugFrm.h"
 
 #include <QGuiApplication>
@@ -13,7 +15,7 @@ TBugForm::TBugForm(QWidget* parent) : QWidget(parent), ui(new Ui::BugForm)
     ui->setupUi(this);
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().topLeft());
-    connect(ui->Button1, &QPushButton::clicked, this, &TBugForm::Button1Click);
+    connect(ui->Button1, &QPushButton::clicked, this, Bezpiecznie(this, &TBugForm::Button1Click));
 }
 
 TBugForm::~TBugForm()

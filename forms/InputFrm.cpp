@@ -3,6 +3,7 @@
 #include "InputFrm.h"
 #include "ui_InputFrm.h"
 
+#include "Bezpiecznie.h"
 #include "Dialogi.h"
 #include "MainFrm.h"
 #include "Obrazki.h"
@@ -45,21 +46,6 @@ bool JestEnter(QEvent* event)
     return klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter;
 }
 
-// A count the rules can hold: decimal digits only, at least 1.
-bool PoprawnaIlosc(const QString& tekst)
-{
-    if (tekst.isEmpty())
-        return false;
-    bool niezero = false;
-    for (const QChar c : tekst) {
-        if (c < u'0' || c > u'9')
-            return false;
-        if (c != u'0')
-            niezero = true;
-    }
-    return niezero;
-}
-
 }  // namespace
 
 TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::InputForm)
@@ -80,6 +66,7 @@ TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::InputForm)
     ui->IFOdrzuc->setIcon(Obrazek("odrzuc"));
     ui->IFData->setMinimumDate(QDate(1, 1, 1));
     ui->IFData->setMaximumDate(QDate(9999, 12, 31));
+    dniTygodnia_ = {ui->IFDay1, ui->IFDay2, ui->IFDay3, ui->IFDay4, ui->IFDay5, ui->IFDay6, ui->IFDay7};
 
     // The up-down arrows of the count box.
     UpDown1 = new QWidget(ui->IFOkrPanel);
@@ -96,34 +83,43 @@ TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::InputForm)
         s->setFocusPolicy(Qt::NoFocus);
         s->setAutoRepeat(true);
     }
-    connect(strzalkaWGore, &QToolButton::clicked, this, [this] { KrokLicznika(1); });
-    connect(strzalkaWDol, &QToolButton::clicked, this, [this] { KrokLicznika(-1); });
+    connect(strzalkaWGore, &QToolButton::clicked, this, Bezpiecznie(this, [this] { KrokLicznika(1); }));
+    connect(strzalkaWDol, &QToolButton::clicked, this, Bezpiecznie(this, [this] { KrokLicznika(-1); }));
 
     for (QObject* o : {static_cast<QObject*>(ui->IFTemat), static_cast<QObject*>(ui->IFTresc),
                        static_cast<QObject*>(ui->IFSpin), static_cast<QObject*>(UpDown1),
                        static_cast<QObject*>(ui->IFData), static_cast<QObject*>(ui->IFGodzina)})
         o->installEventFilter(this);
 
-    connect(ui->IFCheckOkr, &QCheckBox::toggled, this, [this] { IFCheckOkrClick(); });
-    connect(ui->IFChoice1, &QRadioButton::toggled, this, [this](bool wl) { if (wl) IFChoice1Click(); });
-    connect(ui->IFChoice2, &QRadioButton::toggled, this, [this](bool wl) { if (wl) IFChoice2Click(); });
-    connect(ui->IFChoice3, &QRadioButton::toggled, this, [this](bool wl) { if (wl) IFChoice3Click(); });
-    connect(ui->IFZapiszZamknij, &QPushButton::clicked, this, [this] { IFZapiszZamknijClick(); });
-    connect(ui->IFOdrzuc, &QPushButton::clicked, this, [this] { IFOdrzucClick(); });
+    connect(ui->IFCheckOkr, &QCheckBox::toggled, this, Bezpiecznie(this, &TInputForm::IFCheckOkrClick));
+    connect(ui->IFChoice1, &QRadioButton::toggled, this, Bezpiecznie(this, [this](bool wl) {
+                if (wl)
+                    IFChoice1Click();
+            }));
+    connect(ui->IFChoice2, &QRadioButton::toggled, this, Bezpiecznie(this, [this](bool wl) {
+                if (wl)
+                    IFChoice2Click();
+            }));
+    connect(ui->IFChoice3, &QRadioButton::toggled, this, Bezpiecznie(this, [this](bool wl) {
+                if (wl)
+                    IFChoice3Click();
+            }));
+    connect(ui->IFZapiszZamknij, &QPushButton::clicked, this, Bezpiecznie(this, &TInputForm::IFZapiszZamknijClick));
+    connect(ui->IFOdrzuc, &QPushButton::clicked, this, Bezpiecznie(this, &TInputForm::IFOdrzucClick));
 
     QList<QWidget*> kolejnosc = {ui->IFTemat, ui->IFData, ui->IFGodzina, ui->IFTresc, ui->IFCheckOkr,
                                  ui->IFZapiszZamknij, ui->IFOdrzuc, ui->IFChoice3, ui->IFChoice1,
                                  ui->IFChoice2, ui->IFComboBox, ui->IFSpin, UpDown1, ui->IFSpinCombo};
-    for (int i = 1; i <= 7; ++i)
-        kolejnosc << ui->Panel4->findChild<QCheckBox*>(QString("IFDay%1").arg(i));
+    for (QCheckBox* d : dniTygodnia_)
+        kolejnosc << d;
     for (int i = 1; i < kolejnosc.size(); ++i)
         setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 
     // Ending the program while a task is under edit puts the task back first.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    connect(qApp, &QCoreApplication::aboutToQuit, this, Bezpiecznie(this, [this] {
         if (isVisible())
             IFOdrzucClick();
-    });
+    }));
 }
 
 TInputForm::~TInputForm()
@@ -178,7 +174,7 @@ void TInputForm::CzyszczenieFormy()
     ui->IFSpin->setText("1");
     pozycjaLicznika = 1;
     ui->IFSpinCombo->setCurrentIndex(0);
-    for (QCheckBox* d : ui->Panel4->findChildren<QCheckBox*>())
+    for (QCheckBox* d : dniTygodnia_)
         d->setChecked(false);
     ui->IFTresc->clear();
 
@@ -205,35 +201,30 @@ void TInputForm::FormaEdytujZadanie(int indeks)
     ui->IFGodzina->setTime(QTime(c.godzina, c.minuta, c.sekunda, c.ms));
     ui->IFTresc->setPlainText(QString::fromStdString(KopiaZadania.Tresc));
 
-    const QString regula = QString::fromStdString(KopiaZadania.Okresowosc);
-    if (regula.isEmpty())
+    if (KopiaZadania.Okresowosc.empty())
         return;
     ui->IFCheckOkr->setChecked(true);
 
-    const QChar rodzaj = regula.at(0);
-    const qsizetype p = regula.indexOf(u'P', 1);
-    const QString liczba = regula.mid(1, p < 0 ? -1 : p - 1);
-    if (rodzaj == u'D' || rodzaj == u'M') {
+    // A rule from a hand-edited file opens as far as it can be read.
+    const CzesciReguly regula = RozbierzRegule(KopiaZadania.Okresowosc);
+    const QString ilosc = QString::fromStdString(regula.ilosc);
+    if (regula.rodzaj == 'D' || regula.rodzaj == 'M') {
         bool ok = false;
-        const int n = liczba.toInt(&ok);
+        const int n = ilosc.toInt(&ok);
         for (int i = 0; ok && i < int(std::size(SzybkieReguly)); ++i) {
-            if (SzybkieReguly[i].rodzaj == rodzaj.toLatin1() && SzybkieReguly[i].ilosc == n) {
+            if (SzybkieReguly[i].rodzaj == regula.rodzaj && SzybkieReguly[i].ilosc == n) {
                 ui->IFComboBox->setCurrentIndex(i);
                 return;
             }
         }
         ui->IFChoice2->setChecked(true);
-        ui->IFSpin->setText(liczba);
-        ui->IFSpinCombo->setCurrentIndex(rodzaj == u'D' ? 0 : 1);
-    } else if (rodzaj == u'E') {
+        ui->IFSpin->setText(ilosc);
+        ui->IFSpinCombo->setCurrentIndex(regula.rodzaj == 'D' ? 0 : 1);
+    } else if (regula.rodzaj == 'E') {
         ui->IFChoice3->setChecked(true);
-        const QList<QCheckBox*> dni = ui->Panel4->findChildren<QCheckBox*>();
-        for (const QChar c : liczba) {
-            const QString nazwa = QStringLiteral("IfDay") + c;
-            for (QCheckBox* d : dni)
-                if (d->objectName().compare(nazwa, Qt::CaseInsensitive) == 0)
-                    d->setChecked(true);
-        }
+        for (const char c : regula.ilosc)
+            if (c >= '1' && c <= '7')
+                dniTygodnia_[size_t(c - '1')]->setChecked(true);
     }
     // Any other kind letter cannot come from this dialog: the box stays
     // ticked on the quick choice's default.
@@ -254,7 +245,7 @@ void TInputForm::CzyscWybory(int wybor)
         ui->IFSpinCombo->setEnabled(false);
     }
     if (wybor != 3) {
-        for (QCheckBox* d : ui->Panel4->findChildren<QCheckBox*>()) {
+        for (QCheckBox* d : dniTygodnia_) {
             d->setChecked(false);
             d->setEnabled(false);
         }
@@ -269,7 +260,7 @@ void TInputForm::CzyscWybory(int wybor)
         ui->IFSpinCombo->setEnabled(true);
         break;
     case 3:
-        for (QCheckBox* d : ui->Panel4->findChildren<QCheckBox*>())
+        for (QCheckBox* d : dniTygodnia_)
             d->setEnabled(true);
         break;
     }
@@ -304,30 +295,29 @@ void TInputForm::IFChoice3Click()
     CzyscWybory(3);
 }
 
-bool TInputForm::BudujRegule(std::string& regula) const
+bool TInputForm::BudujRegule(int licznik, std::string& regula) const
 {
     regula.clear();
     if (!ui->IFCheckOkr->isChecked())
         return true;
+    CzesciReguly czesci;
+    czesci.licznik = licznik;
     if (ui->IFChoice3->isChecked()) {
-        for (int i = 1; i <= 7; ++i) {
-            const auto* d = findChild<QCheckBox*>(QString("IFDay%1").arg(i));
-            if (d && d->isChecked())
-                regula += char('0' + i);
-        }
-        if (regula.empty())
-            return false;
-        regula.insert(0, "E");
+        czesci.rodzaj = 'E';
+        for (size_t i = 0; i < dniTygodnia_.size(); ++i)
+            if (dniTygodnia_[i]->isChecked())
+                czesci.ilosc += char('1' + i);
     } else if (ui->IFChoice2->isChecked()) {
-        // A count the rules cannot hold never reaches a rule.
-        if (!PoprawnaIlosc(ui->IFSpin->text()))
-            return false;
-        regula = (ui->IFSpinCombo->currentIndex() == 1 ? "M" : "D") + ui->IFSpin->text().toStdString();
+        czesci.rodzaj = ui->IFSpinCombo->currentIndex() == 1 ? 'M' : 'D';
+        czesci.ilosc = ui->IFSpin->text().toStdString();
     } else {
         const int i = std::clamp(ui->IFComboBox->currentIndex(), 0, int(std::size(SzybkieReguly)) - 1);
-        regula = SzybkieReguly[i].rodzaj + std::to_string(SzybkieReguly[i].ilosc);
+        czesci.rodzaj = SzybkieReguly[i].rodzaj;
+        czesci.ilosc = std::to_string(SzybkieReguly[i].ilosc);
     }
-    return true;
+    // No day ticked, or a count the rules cannot hold, makes no rule.
+    regula = ZlozRegule(czesci);
+    return !regula.empty();
 }
 
 TDateTime TInputForm::PodajTermin() const
@@ -374,22 +364,11 @@ void TInputForm::IFZapiszZamknijClick()
     try {
         if (ui->IFTemat->text().isEmpty())
             return;
+        // An edited task keeps its occurrence counter.
         std::string regula;
-        if (!BudujRegule(regula))
+        if (!BudujRegule(TrybEdycji ? PodajLicznik(KopiaZadania.Okresowosc) : 0, regula))
             return;
-        if (!regula.empty()) {
-            const int licznik = TrybEdycji ? PodajLicznik(KopiaZadania.Okresowosc) : 0;
-            regula += "P" + std::to_string(licznik);
-            if (!RegulaPoprawna(regula))
-                return;
-        }
-
-        TDateTime termin = PodajTermin();
-        if (!regula.empty() && regula[0] == 'E') {
-            const std::string dni = regula.substr(1, regula.find('P') - 1);
-            for (int i = 0; i < 7 && dni.find(char('0' + DzienTygodnia(termin))) == std::string::npos; ++i)
-                termin = DodajDni(termin, 1);
-        }
+        const TDateTime termin = PierwszyTerminReguly(regula, PodajTermin());
 
         DodajZadanie(ui->IFTemat->text().toStdString(), termin, ui->IFTresc->toPlainText().toStdString(),
                      regula, false);
@@ -404,8 +383,8 @@ void TInputForm::IFZapiszZamknijClick()
         ZapiszDane();
         Zamknij();
     } catch (const std::exception& e) {
-        // Once the task is in the list the dialog must not stay open: a
-        // second save or a discard would insert it again.
+        // Not the common handler: once the task is in the list the dialog
+        // must close, as a second save or a discard would insert it again.
         if (wstawione)
             Zamknij();
         Dialogi::Blad(this, e);
@@ -430,6 +409,8 @@ void TInputForm::IFOdrzucClick()
             Zamknij();
         }
     } catch (const std::exception& e) {
+        // A discard ends the edit whatever failed: the dialog goes first,
+        // then the error box.
         Zamknij();
         Dialogi::Blad(this, e);
     }
@@ -467,7 +448,7 @@ bool TInputForm::eventFilter(QObject* obj, QEvent* event)
         }
     }
     if (obj == ui->IFTemat && JestEnter(event)) {
-        IFZapiszZamknijClick();
+        Bezpiecznie(this, &TInputForm::IFZapiszZamknijClick)();
         return true;
     }
     if (obj == ui->IFTresc && JestEnter(event))
@@ -475,7 +456,7 @@ bool TInputForm::eventFilter(QObject* obj, QEvent* event)
     if ((obj == ui->IFSpin || obj == UpDown1) && event->type() == QEvent::KeyPress) {
         const int klawisz = static_cast<QKeyEvent*>(event)->key();
         if (klawisz == Qt::Key_Up || klawisz == Qt::Key_Down) {
-            KrokLicznika(klawisz == Qt::Key_Up ? 1 : -1);
+            Bezpiecznie(this, &TInputForm::KrokLicznika)(klawisz == Qt::Key_Up ? 1 : -1);
             return true;
         }
     }
@@ -485,7 +466,7 @@ bool TInputForm::eventFilter(QObject* obj, QEvent* event)
 void TInputForm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        Bezpiecznie(this, &TInputForm::FormActivate)();
     // Minimised (window managers offer it whatever the dialog asks for), it
     // would leave only a disabled main window: it comes straight back.
     if (event->type() == QEvent::WindowStateChange && isMinimized())
@@ -501,7 +482,7 @@ void TInputForm::closeEvent(QCloseEvent* event)
     // A close by the window system (a close shortcut, the window manager,
     // the session ending) acts as "Odrzuć".
     if (isVisible())
-        IFOdrzucClick();
+        Bezpiecznie(this, &TInputForm::IFOdrzucClick)();
     event->accept();
 }
 

@@ -7,6 +7,9 @@
 
 #include <QWidget>
 
+#include <array>
+
+class QCheckBox;
 class QCloseEvent;
 class QEvent;
 class QShowEvent;
@@ -47,10 +50,10 @@ public:
     void IFZapiszZamknijClick();
     void IFOdrzucClick();
 
-    // The rule string the dialog's recurrence choices give, without the
-    // occurrence counter; empty when the recurrence box is clear. False
-    // when the choices cannot make a rule (no day ticked, a bad count).
-    bool BudujRegule(std::string& regula) const;
+    // The rule string the dialog's recurrence choices give, with the
+    // occurrence counter `licznik`; empty when the recurrence box is clear.
+    // False when the choices make no valid rule (no day ticked, a bad count).
+    bool BudujRegule(int licznik, std::string& regula) const;
     // The due moment of the two pickers, seconds kept, fractions cut.
     TDateTime PodajTermin() const;
     // The reminder postponed the task under edit to `czas`.
@@ -71,6 +74,8 @@ private:
     QToolButton* strzalkaWGore;
     QToolButton* strzalkaWDol;
     int pozycjaLicznika = 1;
+    // IFDay1 (Monday) to IFDay7 (Sunday).
+    std::array<QCheckBox*, 7> dniTygodnia_;
 };
 
 extern TInputForm* InputForm;

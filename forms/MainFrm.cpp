@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window: its making, the today view, the views' rebuild, the clock, the windows' start and end.
 #include "MainFrm.h"
 
+#include "Bezpiecznie.h"
 #include "BugFrm.h"
 #include "Dialogi.h"
+#include "EtykietaKlikalna.h"
 #include "InputFrm.h"
+#include "ModelSiatki.h"
 #include "Obrazki.h"
 #include "OptionsFrm.h"
 #include "Platforma.h"
@@ -14,26 +18,20 @@
 #include "Wczytywanie.h"
 #include "WersjaProgramu.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLocale>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -53,167 +51,6 @@ const QColor KolorSzaregoTekstu(128, 128, 128);
 
 namespace {
 
-// The grids' content. A task grid reads its rows through its row map from
-// Zadania as they are painted, so it holds no copy of 10,000 subjects; the
-// texts are made only for the rows on screen. While a task is out of the list
-// for editing the rows are frozen as they were (Zamroz) until the next rebuild.
-class TModelSiatki : public QAbstractTableModel {
-public:
-    TModelSiatki(int kolumny, QObject* rodzic) : QAbstractTableModel(rodzic), kolumny(kolumny) {}
-
-    void UstawZadania(const QStringList* w)
-    {
-        beginResetModel();
-        indeksy = w;
-        zamrozone.clear();
-        zamrozone.shrink_to_fit();
-        notatki.clear();
-        liczba = int(w->size());
-        endResetModel();
-    }
-
-    void UstawNotatki(QStringList n)
-    {
-        beginResetModel();
-        indeksy = nullptr;
-        notatki = std::move(n);
-        liczba = int(notatki.size());
-        endResetModel();
-    }
-
-    // Copies the rows as they read now; the rebuild after the change lets go.
-    void Zamroz()
-    {
-        if (!indeksy || !zamrozone.empty())
-            return;
-        zamrozone.reserve(size_t(liczba));
-        for (int r = 0; r < liczba; ++r) {
-            const Zadanie* z = ZadanieWiersza(r);
-            zamrozone.push_back(z ? Wiersz{z->Czas, z->Temat, z->Okresowosc, true} : Wiersz{});
-        }
-    }
-
-    int rowCount(const QModelIndex& rodzic = QModelIndex()) const override
-    {
-        // A string grid never has fewer than one row.
-        return rodzic.isValid() ? 0 : std::max(1, liczba);
-    }
-
-    int columnCount(const QModelIndex& rodzic = QModelIndex()) const override
-    {
-        return rodzic.isValid() ? 0 : kolumny;
-    }
-
-    QVariant data(const QModelIndex& i, int rola) const override
-    {
-        // The rule column tells its whole text on hover: a long list of
-        // weekdays does not fit the column.
-        if (rola == Qt::ToolTipRole && i.column() == 2)
-            return data(i, Qt::DisplayRole).toString().trimmed();
-        if (rola != Qt::DisplayRole || !i.isValid())
-            return QVariant();
-        if (i.row() >= liczba)
-            return QString();
-        if (!indeksy)
-            return i.column() == 0 ? QLatin1Char(' ') + notatki[i.row()] : QString();
-        const Zadanie* z = ZadanieWiersza(i.row());
-        const Wiersz* w = zamrozone.empty() ? nullptr : &zamrozone[size_t(i.row())];
-        if (w ? !w->jest : !z)
-            return QString();
-        switch (i.column()) {
-        case 0:
-            return QStringLiteral("  ") + QString::fromStdString(FormatujDomyslnie(w ? w->Czas : z->Czas));
-        case 1:
-            return QLatin1Char(' ') + QString::fromStdString(w ? w->Temat : z->Temat);
-        case 2:
-            try {
-                return QLatin1Char(' ') + QString::fromStdString(OpisReguly(w ? w->Okresowosc : z->Okresowosc));
-            } catch (const std::exception&) {
-                return QString();
-            }
-        }
-        return QString();
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& i) const override
-    {
-        return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-
-private:
-    struct Wiersz {
-        TDateTime Czas = 0;
-        std::string Temat;
-        std::string Okresowosc;
-        bool jest = false;
-    };
-
-    const Zadanie* ZadanieWiersza(int r) const
-    {
-        if (!indeksy || r < 0 || r >= indeksy->size())
-            return nullptr;
-        bool ok = false;
-        const int k = (*indeksy)[r].toInt(&ok);
-        return ok && k >= 0 && size_t(k) < Zadania.size() ? &Zadania[size_t(k)] : nullptr;
-    }
-
-    int kolumny;
-    int liczba = 0;
-    const QStringList* indeksy = nullptr;
-    std::vector<Wiersz> zamrozone;
-    QStringList notatki;
-};
-
-// QString::number for an index (never negative): the same text without the
-// locale machinery, as a rebuild makes one for every task.
-QString TekstIndeksu(int k)
-{
-    // The texts are made once, in blocks that are never freed, and the row
-    // maps' entries point into them: rebuilding 10,000 rows allocates
-    // nothing per row. Only the GUI thread asks.
-    constexpr int Blok = 4096;
-    static std::vector<std::unique_ptr<char16_t[]>> bloki;
-    auto cyfry = [](unsigned v) {
-        int n = 1;
-        while (v >= 10) {
-            v /= 10;
-            ++n;
-        }
-        return n;
-    };
-    const auto v = static_cast<unsigned>(k);
-    const std::size_t b = v / Blok;
-    if (b >= bloki.size())
-        bloki.resize(b + 1);
-    // Every text of a block takes as many places as its largest number.
-    const int szer = cyfry(unsigned(b * Blok + Blok - 1));
-    if (!bloki[b]) {
-        bloki[b] = std::make_unique<char16_t[]>(std::size_t(Blok) * std::size_t(szer));
-        for (int i = 0; i < Blok; ++i) {
-            char16_t* d = bloki[b].get() + std::size_t(i) * std::size_t(szer);
-            unsigned x = unsigned(b * Blok) + unsigned(i);
-            const int n = cyfry(x);
-            for (int j = n - 1; j >= 0; --j, x /= 10)
-                d[j] = char16_t(u'0' + x % 10);
-        }
-    }
-    const char16_t* t = bloki[b].get() + std::size_t(v % Blok) * std::size_t(szer);
-    return QString::fromRawData(reinterpret_cast<const QChar*>(t), cyfry(v));
-}
-
-TModelSiatki* Model(QTableView* siatka)
-{
-    return static_cast<TModelSiatki*>(siatka->model());
-}
-
-// First row selected and scrolled into view, as after a string grid shrank.
-void NaPoczatek(QTableView* siatka)
-{
-    siatka->setCurrentIndex(siatka->model()->index(0, 0));
-    siatka->scrollToTop();
-    siatka->horizontalScrollBar()->setValue(0);
-}
-
 // Fonts set in a layout keep their size relation to the base font.
 void SkalujCzcionki(QWidget* korzen)
 {
@@ -227,27 +64,6 @@ void SkalujCzcionki(QWidget* korzen)
             w->setFont(f);
         }
     }
-}
-
-void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic)
-{
-    siatka->setModel(new TModelSiatki(kolumny, rodzic));
-    siatka->horizontalHeader()->setMinimumSectionSize(0);
-    siatka->horizontalHeader()->setStretchLastSection(false);
-    siatka->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    siatka->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    siatka->verticalHeader()->setMinimumSectionSize(18);
-    siatka->verticalHeader()->setDefaultSectionSize(18);
-    siatka->setTabKeyNavigation(false);
-    // A string grid always shows its selected row: a click below the rows
-    // or a Ctrl+click would clear the highlight while the commands still
-    // act on the current row, so the current row is selected again.
-    QItemSelectionModel* wybor = siatka->selectionModel();
-    QObject::connect(wybor, &QItemSelectionModel::selectionChanged, siatka, [wybor] {
-        const QModelIndex biezacy = wybor->currentIndex();
-        if (!wybor->hasSelection() && biezacy.isValid())
-            wybor->select(biezacy, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    });
 }
 
 }  // namespace
@@ -299,29 +115,32 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
     UstawSiatke(ui->MFTNotatki, 1, this);
     ui->MFTNotatki->setColumnWidth(0, 600);
 
-    connect(ui->MFSpeed1, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::MFSpeed1Click));
-    connect(ui->MFSpeed2, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::MFSpeed2Click));
-    connect(ui->SpeedButton3, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton3Click));
-    connect(ui->SpeedButton4, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton4Click));
-    connect(ui->SpeedButton5, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton5Click));
-    connect(ui->SpeedButton6, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton6Click));
-    connect(ui->SpeedButton7, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton7Click));
-    connect(ui->SpeedButton1, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton1Click));
-    connect(ui->SpeedButton2, &QToolButton::clicked, this, Bezpiecznie(&TMainForm::SpeedButton2Click));
-    connect(ui->Button1, &QPushButton::clicked, this, Bezpiecznie(&TMainForm::Button1Click));
+    connect(ui->MFSpeed1, &QToolButton::clicked, this, Bezpiecznie(this, &TMainForm::MFSpeed1Click));
+    connect(ui->MFSpeed2, &QToolButton::clicked, this, Bezpiecznie(this, &TMainForm::MFSpeed2Click));
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, Bezpiecznie(this, &TMainForm::SpeedButton3Click));
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, Bezpiecznie(this, &TMainForm::SpeedButton4Click));
+    connect(ui->SpeedButton5, &QToolButton::clicked, this, Bezpiecznie(this, &TMainForm::SpeedButton5Click));
+    connect(ui->SpeedButton6, &QToolButton::clicked, this, Bezpiecznie(this, &TMainForm::SpeedButton6Click));
+    connect(ui->SpeedButton7, &QToolButton::clicked, this, Bezpiecznie(this, &TMainForm::SpeedButton7Click));
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, Bezpiecznie(this, &TMainForm::SpeedButton1Click));
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, Bezpiecznie(this, &TMainForm::SpeedButton2Click));
+    connect(ui->Button1, &QPushButton::clicked, this, Bezpiecznie(this, &TMainForm::Button1Click));
     // A grid's double-click anywhere in it, also below its last row; the
     // notes grid shares the first grid's handler.
     ui->MFTNotatki->viewport()->installEventFilter(this);
+    // The new-version notice links to the web site and is sized to its text
+    // as it is shown.
+    UstawKlikanie(ui->Label13, Bezpiecznie(this, &TMainForm::Label13Click));
     ui->Label13->installEventFilter(this);
 
     MainTimer = new QTimer(this);
     MainTimer->setObjectName(QStringLiteral("MainTimer"));
     MainTimer->setInterval(1000);
-    connect(MainTimer, &QTimer::timeout, this, Bezpiecznie(&TMainForm::MainTimerTimer));
+    connect(MainTimer, &QTimer::timeout, this, Bezpiecznie(this, &TMainForm::MainTimerTimer));
     MFSekundnik = new QTimer(this);
     MFSekundnik->setObjectName(QStringLiteral("MFSekundnik"));
     MFSekundnik->setInterval(1000);
-    connect(MFSekundnik, &QTimer::timeout, this, Bezpiecznie(&TMainForm::MFSekundnikTimer));
+    connect(MFSekundnik, &QTimer::timeout, this, Bezpiecznie(this, &TMainForm::MFSekundnikTimer));
     MFSekundnik->start();
 
     // Not a child of this window: disabled while the editor is open, it
@@ -330,28 +149,28 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
     TrayMenu->setObjectName(QStringLiteral("TrayMenu"));
     QAction* a = TrayMenu->addAction(QStringLiteral("Otwórz okno"));
     a->setObjectName(QStringLiteral("Otwrzokno1"));
-    connect(a, &QAction::triggered, this, Bezpiecznie(&TMainForm::Otwrzokno1Click));
+    connect(a, &QAction::triggered, this, Bezpiecznie(this, &TMainForm::Otwrzokno1Click));
     TrayMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
     a = TrayMenu->addAction(QStringLiteral("Zamknij"));
     a->setObjectName(QStringLiteral("Zamknij1"));
-    connect(a, &QAction::triggered, this, Bezpiecznie(&TMainForm::Zamknij1Click));
+    connect(a, &QAction::triggered, this, Bezpiecznie(this, &TMainForm::Zamknij1Click));
 
     TrayIcon = new QSystemTrayIcon(Obrazek("kalmiro"), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QString::fromUtf8(WersjaProgramu::Tytul));
     TrayIcon->setContextMenu(TrayMenu);
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
-            [this, h = Bezpiecznie(&TMainForm::TrayIconDblClick)](QSystemTrayIcon::ActivationReason p) {
+            Bezpiecznie(this, [this](QSystemTrayIcon::ActivationReason p) {
                 if (p == QSystemTrayIcon::DoubleClick)
-                    h();
-            });
+                    TrayIconDblClick();
+            }));
 
     // Centred on the screen.
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     MainForm = this;
-    FormCreate();
+    Bezpiecznie(this, &TMainForm::FormCreate)();
 }
 
 TMainForm::~TMainForm()
@@ -364,18 +183,6 @@ TMainForm::~TMainForm()
     EtykietyTematow.clear();
     delete uz;
     delete ui;
-}
-
-std::function<void()> TMainForm::Bezpiecznie(void (TMainForm::*h)())
-{
-    // Every handler ends its event at a failure, which is shown; the program goes on.
-    return [this, h] {
-        try {
-            (this->*h)();
-        } catch (const std::exception& e) {
-            Dialogi::Blad(this, e);
-        }
-    };
 }
 
 Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
@@ -418,7 +225,7 @@ Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
         " border-color: palette(dark) palette(light) palette(light) palette(dark); }"));
     for (QTableView* g : {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum})
         g->viewport()->installEventFilter(this);
-    connect(z->BitBtn1, &QPushButton::clicked, this, Bezpiecznie(&TMainForm::BitBtn1Click));
+    connect(z->BitBtn1, &QPushButton::clicked, this, Bezpiecznie(this, &TMainForm::BitBtn1Click));
     uz = z;
     MFPanelZarzadzanie = panel;
     UstawSiatkiZadan();
@@ -431,50 +238,46 @@ void TMainForm::UstawSiatkiZadan()
         return;
     QTableView* siatki[3] = {uz->MFTWszystkie, uz->MFTOkresowe, uz->MFTArchiwum};
     for (int t = 0; t < 3; ++t) {
-        Model(siatki[t])->UstawZadania(&IndeksyZakladek[size_t(t)]);
+        ModelSiatki(siatki[t])->UstawZadania(&IndeksyZakladek[size_t(t)]);
         NaPoczatek(siatki[t]);
     }
 }
 
 void TMainForm::FormCreate()
 {
+    // A read already under way was given its file by the start.
+    if (!WczytywanieWToku())
+        PrzygotujPlikDanych();
+
+    for (QStringList& l : IndeksyZakladek)
+        l.clear();
+    IndeksyDzisiejszych.clear();
+    Oczekujace.clear();
+    EtykietyTematow.clear();
+    EtykietyGodzin.clear();
+
+    OstatniDzien = Teraz();
+
+    NazwyDni = {QString(), QStringLiteral("Poniedziałek"), QStringLiteral("Wtorek"),
+                QStringLiteral("Środa"), QStringLiteral("Czwartek"), QStringLiteral("Piątek"),
+                QStringLiteral("Sobota"), QStringLiteral("Niedziela")};
+
+    // A file that fails part-way has been kept aside under another name:
+    // say so, and go on with what was read so reminders still run.
     try {
-        // A read already under way was given its file by the start.
-        if (!WczytywanieWToku())
-            PrzygotujPlikDanych();
-
-        for (QStringList& l : IndeksyZakladek)
-            l.clear();
-        IndeksyDzisiejszych.clear();
-        Oczekujace.clear();
-        EtykietyTematow.clear();
-        EtykietyGodzin.clear();
-
-        OstatniDzien = Teraz();
-
-        NazwyDni = {QString(), QStringLiteral("Poniedziałek"), QStringLiteral("Wtorek"),
-                    QStringLiteral("Środa"), QStringLiteral("Czwartek"), QStringLiteral("Piątek"),
-                    QStringLiteral("Sobota"), QStringLiteral("Niedziela")};
-
-        // A file that fails part-way has been kept aside under another name:
-        // say so, and go on with what was read so reminders still run.
-        try {
-            DokonczWczytywanie();
-        } catch (const std::exception& e) {
-            Dialogi::Blad(this, e);
-        }
-
-        if (Czysc)
-            CzyscArchiwum(true);
-        ZbierzOczekujace();
-        WyswietlDane();
-        MainTimer->start();
-        MFSekundnikTimer();
-        if (Aktualizacja)
-            UruchomSprawdzanieWersji();
+        DokonczWczytywanie();
     } catch (const std::exception& e) {
         Dialogi::Blad(this, e);
     }
+
+    if (Czysc)
+        CzyscArchiwum(true);
+    ZbierzOczekujace();
+    WyswietlDane();
+    MainTimer->start();
+    MFSekundnikTimer();
+    if (Aktualizacja)
+        UruchomSprawdzanieWersji();
 }
 
 void TMainForm::WyswietlDane()
@@ -505,7 +308,7 @@ void TMainForm::WyswietlDane()
         IndeksyZakladek[size_t(t)].reserve(ile[t]);
     for (int k = 0; k < n; ++k) {
         const Zadanie& z = Zadania[size_t(k)];
-        const QString ks = TekstIndeksu(k);
+        const QString ks = QString::number(k);
         // A recurring task stays on today's list through its previous
         // occurrence once its reminder of today has moved it on.
         if (JestDzisiaj(z.Czas, teraz) ||
@@ -536,7 +339,7 @@ void TMainForm::WyswietlDane()
     for (int r = 0; r < EtykietyGodzin.size(); ++r) {
         for (QLabel* l : {EtykietyGodzin[r], EtykietyTematow[r]}) {
             l->hide();
-            l->removeEventFilter(this);
+            ZdejmijKlikanie(l);
             l->setObjectName(QString());
             l->deleteLater();
         }
@@ -567,10 +370,10 @@ void TMainForm::WyswietlDane()
             l->setText(teksty[i]);
             if (!przyszle)
                 l->setPalette(szary);
-            l->setCursor(Qt::PointingHandCursor);
             l->move(lewo[i], 62 + 23 * r);
             l->resize(l->sizeHint());
-            l->installEventFilter(this);
+            UstawKlikanie(l, Bezpiecznie(this, [this, l] { DEdytujZadanie(l); }),
+                          Bezpiecznie(this, [this, l](bool nad) { nad ? Podkresl(l) : Odkresl(l); }));
             dol = std::max(dol, l->geometry().bottom() + 1);
             (i == 0 ? EtykietyGodzin : EtykietyTematow).append(l);
         }
@@ -584,7 +387,7 @@ void TMainForm::WyswietlDane()
     notatki.reserve(qsizetype(Notatki.size()));
     for (const std::string& s : Notatki)
         notatki.append(QString::fromStdString(s));
-    Model(ui->MFTNotatki)->UstawNotatki(std::move(notatki));
+    ModelSiatki(ui->MFTNotatki)->UstawNotatki(std::move(notatki));
     NaPoczatek(ui->MFTNotatki);
 }
 
@@ -738,7 +541,7 @@ void TMainForm::ZamrozSiatki()
 {
     if (uz)
         for (QTableView* g : {uz->MFTWszystkie, uz->MFTOkresowe, uz->MFTArchiwum})
-            Model(g)->Zamroz();
+            ModelSiatki(g)->Zamroz();
 }
 
 QCalendarWidget* TMainForm::Kalendarz()
@@ -862,68 +665,29 @@ void TMainForm::changeEvent(QEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    FormClose(event);
+    Bezpiecznie(this, &TMainForm::FormClose)(event);
 }
 
 bool TMainForm::eventFilter(QObject* obj, QEvent* event)
 {
-    auto bezpiecznie = [this](auto&& h) {
-        try {
-            h();
-        } catch (const std::exception& e) {
-            Dialogi::Blad(this, e);
-        }
-    };
     const QEvent::Type typ = event->type();
 
-    if (obj == ui->Label13) {
-        if (typ == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            ui->Label13->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            bezpiecznie([this] { Label13Click(); });
-            return true;
-        }
-        // Sized to its text, its right edge staying where it was laid out.
-        if (typ == QEvent::Show) {
-            const int prawa = ui->Label13->geometry().right();
-            const QSize s = ui->Label13->sizeHint();
-            ui->Label13->setGeometry(prawa + 1 - s.width(), ui->Label13->y(), s.width(), s.height());
-        }
+    // Sized to its text, its right edge staying where it was laid out.
+    if (obj == ui->Label13 && typ == QEvent::Show) {
+        const int prawa = ui->Label13->geometry().right();
+        const QSize s = ui->Label13->sizeHint();
+        ui->Label13->setGeometry(prawa + 1 - s.width(), ui->Label13->y(), s.width(), s.height());
         return false;
     }
 
     if (typ == QEvent::MouseButtonDblClick) {
         if (obj == ui->MFTNotatki->viewport() || (uz && obj == uz->MFTWszystkie->viewport()))
-            bezpiecznie([this] { MFTWszystkieDblClick(); });
+            Bezpiecznie(this, &TMainForm::MFTWszystkieDblClick)();
         else if (uz && obj == uz->MFTOkresowe->viewport())
-            bezpiecznie([this] { MFTOkresoweDblClick(); });
+            Bezpiecznie(this, &TMainForm::MFTOkresoweDblClick)();
         else if (uz && obj == uz->MFTArchiwum->viewport())
-            bezpiecznie([this] { MFTArchiwumDblClick(); });
+            Bezpiecznie(this, &TMainForm::MFTArchiwumDblClick)();
         return false;
-    }
-
-    if (typ != QEvent::Enter && typ != QEvent::Leave && typ != QEvent::MouseButtonRelease)
-        return QWidget::eventFilter(obj, event);
-    auto* l = qobject_cast<QLabel*>(obj);
-    if (l && (EtykietyGodzin.contains(l) || EtykietyTematow.contains(l))) {
-        switch (typ) {
-        case QEvent::Enter:
-            bezpiecznie([this, l] { Podkresl(l); });
-            break;
-        case QEvent::Leave:
-            bezpiecznie([this, l] { Odkresl(l); });
-            break;
-        case QEvent::MouseButtonRelease: {
-            auto* m = static_cast<QMouseEvent*>(event);
-            if (m->button() == Qt::LeftButton && l->rect().contains(m->position().toPoint())) {
-                bezpiecznie([this, l] { DEdytujZadanie(l); });
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
     }
     return QWidget::eventFilter(obj, event);
 }

@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QCalendarWidget;
 class QCloseEvent;
@@ -84,7 +83,8 @@ public:
     // calendar is a good part of a start.
     QCalendarWidget* MonthCalendar1 = nullptr;
 
-    // Handlers and methods, in the order of the original class.
+    // Handlers, named after their control and event, and methods; a
+    // handler is run through Bezpiecznie (Bezpiecznie.h).
     void FormCreate();
     void WyswietlDane();
     void Podkresl(QObject* Sender);
@@ -125,8 +125,6 @@ protected:
 
 private:
     Ui::MFPanelZarzadzanie* uz = nullptr;
-    // The handler h as a slot that shows its failure instead of passing it on.
-    std::function<void()> Bezpiecznie(void (TMainForm::*h)());
     QCalendarWidget* Kalendarz();
     void UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny);
     void PrzywolajEdytor();

@@ -5,7 +5,6 @@
 #include "ui_MainFrm.h"
 
 #include "Autostart.h"
-#include "Dialogi.h"
 #include "OptionsFrm.h"
 #include "ui_OptionsFrm.h"
 #include "Siec.h"
@@ -24,15 +23,10 @@ void TMainForm::SpeedButton6Click()
     OptionsForm->show();
     OptionsForm->raise();
     OptionsForm->activateWindow();
-    try {
-        o->CheckBox1->setChecked(Autostart::Wlaczony());
-        // A missing entry leaves CheckBox2 as the window was last used.
-        if (o->CheckBox1->isChecked())
-            o->CheckBox2->setChecked(Autostart::Odczytaj().endsWith('h'));
-    } catch (const std::exception& e) {
-        Dialogi::Blad(this, e);
-        return;
-    }
+    o->CheckBox1->setChecked(Autostart::Wlaczony());
+    // A missing entry leaves CheckBox2 as the window was last used.
+    if (o->CheckBox1->isChecked())
+        o->CheckBox2->setChecked(Autostart::Odczytaj().endsWith('h'));
     o->CheckBox6->setChecked(Beep.empty());
     o->CheckBox3->setChecked(Czysc);
     o->CheckBox5->setChecked(Aktualizacja);

@@ -65,51 +65,39 @@ static void OtworzEdycje(TMainForm* okno, int k)
 
 void TMainForm::SpeedButton3Click()
 {
-    try {
-        InputForm->show();
-        InputForm->CzyszczenieFormy();
-        WylaczNaCzasEdycji(this);
-    } catch (const std::exception& e) {
-        Dialogi::Blad(this, e);
-    }
+    InputForm->show();
+    InputForm->CzyszczenieFormy();
+    WylaczNaCzasEdycji(this);
 }
 
 void TMainForm::SpeedButton4Click()
 {
-    try {
-        const int k = WybraneZadanie(this);
-        if (k < 0 || static_cast<std::size_t>(k) >= Zadania.size())
-            return;
-        const QString pytanie = QStringLiteral("Czy na pewno chcesz usunąć zadanie \"") +
-                                QString::fromStdString(Zadania[k].Temat) + QStringLiteral("\" ?");
-        // A reminder firing while the question is open could move tasks and
-        // leave k naming another one; reminders wait for the answer.
-        const bool przypomnienia = MainTimer->isActive();
-        MainTimer->stop();
-        const bool tak = Dialogi::Pytanie(this, pytanie);
-        if (przypomnienia)
-            MainTimer->start();
-        if (!tak)
-            return;
-        UsunZadanie(k);
-        ZbierzOczekujace();
-        WyswietlDane();
-        ZapiszDane();
-    } catch (const std::exception& e) {
-        Dialogi::Blad(this, e);
-    }
+    const int k = WybraneZadanie(this);
+    if (k < 0 || static_cast<std::size_t>(k) >= Zadania.size())
+        return;
+    const QString pytanie = QStringLiteral("Czy na pewno chcesz usunąć zadanie \"") +
+                            QString::fromStdString(Zadania[k].Temat) + QStringLiteral("\" ?");
+    // A reminder firing while the question is open could move tasks and
+    // leave k naming another one; reminders wait for the answer.
+    const bool przypomnienia = MainTimer->isActive();
+    MainTimer->stop();
+    const bool tak = Dialogi::Pytanie(this, pytanie);
+    if (przypomnienia)
+        MainTimer->start();
+    if (!tak)
+        return;
+    UsunZadanie(k);
+    ZbierzOczekujace();
+    WyswietlDane();
+    ZapiszDane();
 }
 
 void TMainForm::SpeedButton5Click()
 {
-    try {
-        const int k = WybraneZadanie(this);
-        if (k < 0)
-            return;
-        OtworzEdycje(this, k);
-    } catch (const std::exception& e) {
-        Dialogi::Blad(this, e);
-    }
+    const int k = WybraneZadanie(this);
+    if (k < 0)
+        return;
+    OtworzEdycje(this, k);
 }
 
 void TMainForm::MFTWszystkieDblClick()
@@ -129,48 +117,36 @@ void TMainForm::MFTArchiwumDblClick()
 
 void TMainForm::DEdytujZadanie(QObject* Sender)
 {
-    try {
-        const int r = PodajNumerD(Sender->objectName());
-        if (r < 0 || r >= IndeksyDzisiejszych.size())
-            return;
-        OtworzEdycje(this, IndeksyDzisiejszych[r].toInt());
-    } catch (const std::exception& e) {
-        Dialogi::Blad(this, e);
-    }
+    const int r = PodajNumerD(Sender->objectName());
+    if (r < 0 || r >= IndeksyDzisiejszych.size())
+        return;
+    OtworzEdycje(this, IndeksyDzisiejszych[r].toInt());
 }
 
 void TMainForm::SpeedButton1Click()
 {
-    try {
-        QString tekst;
-        if (!Dialogi::WprowadzTekst(this, QString::fromUtf8(WersjaProgramu::Tytul), QStringLiteral("Podaj nazwę notatki:"),
-                                    tekst) ||
-            tekst.isEmpty())
-            return;
-        Notatki.push_back(tekst.toStdString());
-        WyswietlDane();
-        ZapiszDane();
-    } catch (const std::exception& e) {
-        Dialogi::Blad(this, e);
-    }
+    QString tekst;
+    if (!Dialogi::WprowadzTekst(this, QString::fromUtf8(WersjaProgramu::Tytul), QStringLiteral("Podaj nazwę notatki:"),
+                                tekst) ||
+        tekst.isEmpty())
+        return;
+    Notatki.push_back(tekst.toStdString());
+    WyswietlDane();
+    ZapiszDane();
 }
 
 void TMainForm::SpeedButton2Click()
 {
-    try {
-        // The row is read before asking: a rebuild while the question is
-        // open (a reminder, the change of date) selects the first row.
-        const int r = ui->MFTNotatki->currentIndex().row();
-        if (!Dialogi::Pytanie(this, QStringLiteral("Czy na pewno chcesz usunąć tą notatkę?")))
-            return;
-        if (r < 0 || static_cast<std::size_t>(r) >= Notatki.size())
-            return;
-        Notatki.erase(Notatki.begin() + r);
-        WyswietlDane();
-        ZapiszDane();
-    } catch (const std::exception& e) {
-        Dialogi::Blad(this, e);
-    }
+    // The row is read before asking: a rebuild while the question is
+    // open (a reminder, the change of date) selects the first row.
+    const int r = ui->MFTNotatki->currentIndex().row();
+    if (!Dialogi::Pytanie(this, QStringLiteral("Czy na pewno chcesz usunąć tą notatkę?")))
+        return;
+    if (r < 0 || static_cast<std::size_t>(r) >= Notatki.size())
+        return;
+    Notatki.erase(Notatki.begin() + r);
+    WyswietlDane();
+    ZapiszDane();
 }
 
 void TMainForm::SpeedButton7Click()

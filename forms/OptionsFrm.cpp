@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The options window: the settings, the program's information and links, backup and import.
 #include "OptionsFrm.h"
 #include "ui_OptionsFrm.h"
 
 #include "Autostart.h"
+#include "Bezpiecznie.h"
 #include "Dialogi.h"
 #include "EngineUnit.h"
+#include "EtykietaKlikalna.h"
 #include "MainFrm.h"
 #include "Obrazki.h"
 #include "Platforma.h"
@@ -14,12 +17,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 TOptionsForm* OptionsForm = nullptr;
 
@@ -45,28 +49,6 @@ bool MaRozszerzenie(const QString& sciezka)
     }
     return litera;
 }
-
-// Turns a label into a link: a left click runs the handler.
-class KlikEtykiety : public QObject {
-public:
-    KlikEtykiety(QObject* etykieta, std::function<void()> akcja)
-        : QObject(etykieta), akcja_(std::move(akcja))
-    {
-        etykieta->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-            akcja_();
-        return false;
-    }
-
-private:
-    std::function<void()> akcja_;
-};
 
 const char* const TekstInformacji[] = {
     " ",
@@ -124,12 +106,12 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptio
 
     ui->OFOK->setIcon(Obrazek("ok"));
 
-    connect(ui->OFOK, &QPushButton::clicked, this, &TOptionsForm::OFOKClick);
-    connect(ui->Button1, &QPushButton::clicked, this, &TOptionsForm::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TOptionsForm::Button2Click);
-    new KlikEtykiety(ui->Label1, [this] { Label1Click(); });
-    new KlikEtykiety(ui->Label3, [this] { Label3Click(); });
-    new KlikEtykiety(ui->Label9, [this] { Label9Click(); });
+    connect(ui->OFOK, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::OFOKClick));
+    connect(ui->Button1, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::Button1Click));
+    connect(ui->Button2, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::Button2Click));
+    UstawKlikanie(ui->Label1, Bezpiecznie(this, &TOptionsForm::Label1Click));
+    UstawKlikanie(ui->Label3, Bezpiecznie(this, &TOptionsForm::Label3Click));
+    UstawKlikanie(ui->Label9, Bezpiecznie(this, &TOptionsForm::Label9Click));
 }
 
 TOptionsForm::~TOptionsForm()
@@ -139,25 +121,16 @@ TOptionsForm::~TOptionsForm()
 
 void TOptionsForm::OFOKClick()
 {
-    try {
-        if (ui->CheckBox1->isChecked())
-            Autostart::Zapisz(Autostart::LiniaPolecenia(ui->CheckBox2->isChecked()));
-        else
-            Autostart::Usun();
-    } catch (const std::exception& e) {
-        // The choices are not taken over and the window stays open.
-        Dialogi::Blad(this, e);
-        return;
-    }
+    // Should the autostart entry fail, the choices are not taken over; should
+    // the write fail, the window stays open.
+    if (ui->CheckBox1->isChecked())
+        Autostart::Zapisz(Autostart::LiniaPolecenia(ui->CheckBox2->isChecked()));
+    else
+        Autostart::Usun();
     Beep = ui->CheckBox6->isChecked() ? std::string() : std::string("-");
     Czysc = ui->CheckBox3->isChecked();
     Aktualizacja = ui->CheckBox5->isChecked();
-    try {
-        ZapiszDane();
-    } catch (const std::exception& e) {
-        Dialogi::Blad(this, e);
-        return;
-    }
+    ZapiszDane();
     hide();
 }
 

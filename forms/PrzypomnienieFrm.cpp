@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The reminder window and the postponement of the task it shows.
 #include "PrzypomnienieFrm.h"
 #include "ui_PrzypomnienieFrm.h"
 
-#include "Dialogi.h"
+#include "Bezpiecznie.h"
 #include "InputFrm.h"
 #include "MainFrm.h"
 #include "Obrazki.h"
@@ -53,7 +54,7 @@ TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent)
     ui->BitBtn1->setIcon(Obrazek("ok"));
     // Enter on OK confirms as Space does.
     ui->BitBtn1->setAutoDefault(true);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TPrzypomnienieForm::BitBtn1Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, Bezpiecznie(this, &TPrzypomnienieForm::BitBtn1Click));
 }
 
 TPrzypomnienieForm::~TPrzypomnienieForm()
@@ -130,30 +131,26 @@ void TPrzypomnienieForm::Przywolaj()
 
 void TPrzypomnienieForm::BitBtn1Click()
 {
-    try {
-        const int pozycja = ui->PFOdloz->currentIndex();
-        if (pozycja > 0) {
-            const int i = IndeksZadaniaNaEkranie();
-            if (i >= 0) {
-                // The base is the due time that was reminded, not now.
-                Zadania[i].Czas = CzasPoOdlozeniu(Zadania[i].Czas, pozycja);
-                Zadania[i].Pokazane = false;
-                PrzesunZadanie(i);
-                ZbierzOczekujace();
-                if (MainForm)
-                    MainForm->WyswietlDane();
-                ZapiszDane();
-            } else if (ZadanieWEdycji == &KopiaZadania && TenSam(KopiaZadania, ZadanieNaEkranie)) {
-                // The editor holds it out of the list: its copy is postponed,
-                // so whichever button ends the edit, the task is waiting
-                // again; the file keeps the copy at its place.
-                InputForm->OdlozZadanieWEdycji(CzasPoOdlozeniu(KopiaZadania.Czas, pozycja));
-                ZapiszDane();
-            }
+    // A failure leaves the window open.
+    const int pozycja = ui->PFOdloz->currentIndex();
+    if (pozycja > 0) {
+        const int i = IndeksZadaniaNaEkranie();
+        if (i >= 0) {
+            // The base is the due time that was reminded, not now.
+            Zadania[i].Czas = CzasPoOdlozeniu(Zadania[i].Czas, pozycja);
+            Zadania[i].Pokazane = false;
+            PrzesunZadanie(i);
+            ZbierzOczekujace();
+            if (MainForm)
+                MainForm->WyswietlDane();
+            ZapiszDane();
+        } else if (ZadanieWEdycji == &KopiaZadania && TenSam(KopiaZadania, ZadanieNaEkranie)) {
+            // The editor holds it out of the list: its copy is postponed,
+            // so whichever button ends the edit, the task is waiting
+            // again; the file keeps the copy at its place.
+            InputForm->OdlozZadanieWEdycji(CzasPoOdlozeniu(KopiaZadania.Czas, pozycja));
+            ZapiszDane();
         }
-    } catch (const std::exception& e) {
-        Dialogi::Blad(this, e);
-        return;
     }
     close();
 }
@@ -170,7 +167,7 @@ void TPrzypomnienieForm::closeEvent(QCloseEvent* event)
     qApp->removeEventFilter(this);
     // However the window goes (OK, or the window system closing it), the
     // scheduler runs again; a close without OK postpones nothing.
-    FormClose();
+    Bezpiecznie(this, &TPrzypomnienieForm::FormClose)();
     event->accept();
 }
 

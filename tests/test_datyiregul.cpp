@@ -292,6 +292,89 @@ private slots:
         }
     }
 
+    // The editor opens a rule through its parts and saves what it builds
+    // from them: a rule read and built again is the same text, and what
+    // cannot be a rule is never built.
+    void rozbiorIZlozenie_data()
+    {
+        QTest::addColumn<QString>("regula");
+        QTest::addColumn<QString>("rodzaj");
+        QTest::addColumn<QString>("ilosc");
+        QTest::addColumn<int>("licznik");
+        QTest::addColumn<QString>("zlozona");
+        QTest::newRow("days") << "D15P3" << "D" << "15" << 3 << "D15P3";
+        QTest::newRow("months, no counter") << "M6" << "M" << "6" << 0 << "M6P0";
+        QTest::newRow("weekdays") << "E135P12" << "E" << "135" << 12 << "E135P12";
+        QTest::newRow("leading zeros") << "D07P2" << "D" << "07" << 2 << "D07P2";
+        QTest::newRow("count letters") << "DxP2" << "D" << "x" << 2 << "";
+        QTest::newRow("other letter") << "X5P1" << "X" << "5" << 1 << "";
+        QTest::newRow("day 9") << "E19P0" << "E" << "19" << 0 << "";
+        QTest::newRow("empty") << "" << "" << "" << 0 << "";
+    }
+    void rozbiorIZlozenie()
+    {
+        QFETCH(QString, regula);
+        QFETCH(QString, zlozona);
+        const CzesciReguly c = RozbierzRegule(regula.toStdString());
+        QTEST(c.rodzaj ? QString(QChar(c.rodzaj)) : QString(), "rodzaj");
+        QTEST(QString::fromStdString(c.ilosc), "ilosc");
+        QTEST(c.licznik, "licznik");
+        QCOMPARE(QString::fromStdString(ZlozRegule(c)), zlozona);
+    }
+
+    void zlozenieOdmawia_data()
+    {
+        QTest::addColumn<char>("rodzaj");
+        QTest::addColumn<QString>("ilosc");
+        QTest::addColumn<int>("licznik");
+        QTest::addColumn<QString>("regula");
+        QTest::newRow("no day") << 'E' << "" << 3 << "";
+        QTest::newRow("zero") << 'D' << "000" << 0 << "";
+        QTest::newRow("P in the count") << 'D' << "2P7" << 0 << "";
+        QTest::newRow("blank") << 'M' << " 5" << 0 << "";
+        QTest::newRow("negative count") << 'D' << "-3" << 0 << "";
+        QTest::newRow("ten digits") << 'D' << "1234567890" << 0 << "";
+        QTest::newRow("negative counter") << 'D' << "5" << -1 << "";
+        QTest::newRow("nine digits") << 'D' << "123456789" << 0 << "D123456789P0";
+        QTest::newRow("every weekday") << 'E' << "1234567" << 7 << "E1234567P7";
+    }
+    void zlozenieOdmawia()
+    {
+        QFETCH(char, rodzaj);
+        QFETCH(QString, ilosc);
+        QFETCH(int, licznik);
+        QTEST(QString::fromStdString(ZlozRegule({rodzaj, ilosc.toStdString(), licznik})), "regula");
+    }
+
+    // A task on chosen weekdays is saved on the first of them from the
+    // chosen date on; the time of day stays.
+    void pierwszyTermin_data()
+    {
+        QTest::addColumn<QString>("regula");
+        QTest::addColumn<TDateTime>("od");
+        QTest::addColumn<TDateTime>("termin");
+        QTest::newRow("Mon and Fri from Wed") << "E15P0" << Data(2009, 4, 1, 14, 30) << Data(2009, 4, 3, 14, 30);
+        QTest::newRow("Mon and Fri from Mon") << "E15P0" << Data(2009, 3, 30, 14, 30) << Data(2009, 3, 30, 14, 30);
+        QTest::newRow("Sunday from Mon") << "E7P4" << Data(2009, 3, 30, 8) << Data(2009, 4, 5, 8);
+        QTest::newRow("over the year's end") << "E5P0" << Data(2009, 12, 30, 23, 59, 59) << Data(2010, 1, 1, 23, 59, 59);
+        // Before the epoch the time of day counts from midnight below the day.
+        QTest::newRow("over the epoch") << "E1P0" << Zloz({1899, 12, 28, 6}) << Zloz({1900, 1, 1, 6});
+        // Past the calendar's last day no weekday comes round again: held
+        // where the calendar ends, as a step is.
+        QTest::newRow("calendar's end") << "E1P0" << Zloz({9999, 12, 31, 10})
+                                        << Zloz({9999, 12, 31, 23, 59, 59, 999});
+        QTest::newRow("days") << "D7P0" << Data(2009, 4, 1, 9) << Data(2009, 4, 1, 9);
+        QTest::newRow("no rule") << "" << Data(2009, 4, 1, 9) << Data(2009, 4, 1, 9);
+        QTest::newRow("not a rule") << "E9P0" << Data(2009, 4, 1, 9) << Data(2009, 4, 1, 9);
+    }
+    void pierwszyTermin()
+    {
+        QFETCH(QString, regula);
+        QFETCH(TDateTime, od);
+        QFETCH(TDateTime, termin);
+        QCOMPARE(tekst(PierwszyTerminReguly(regula.toStdString(), od)), tekst(termin));
+    }
+
     void krokNaKoncuKalendarza()
     {
         // Steps never leave years 1 to 9999 and never throw.

@@ -375,7 +375,7 @@ void TestMainFrm::wieleWierszy()
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     std::vector<Zadanie> z;
     QStringList oczekiwane;
-    // Past 4096 and 10000, where the index texts change block and width.
+    // Past 10000, where the index texts take a fifth digit.
     for (int i = 0; i < 10012; ++i) {
         z.push_back(Zad("Z" + std::to_string(i), Data(2009, 4, 1) + i / 1440.0));
         oczekiwane << QString::number(i);

@@ -160,6 +160,10 @@ void TestOpcje::linki()
     QTest::mouseClick(O()->Label1, Qt::LeftButton);
     QTest::mouseClick(O()->Label3, Qt::LeftButton);
     QTest::mouseClick(O()->Label9, Qt::LeftButton);
+    // Neither the right button nor a press that leaves the label is a click.
+    QTest::mouseClick(O()->Label3, Qt::RightButton);
+    QTest::mousePress(O()->Label1, Qt::LeftButton);
+    QTest::mouseRelease(O()->Label1, Qt::LeftButton, {}, QPoint(-5, -5));
     for (const char* schemat : {"mailto", "http", "https"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(schemat));
 

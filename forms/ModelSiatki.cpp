@@ -1,0 +1,135 @@
+// The main window's grids: their model over the task list, and their set-up.
+#include "ModelSiatki.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <algorithm>
+#include <utility>
+
+TModelSiatki::TModelSiatki(int kolumny, QObject* rodzic) : QAbstractTableModel(rodzic), kolumny(kolumny) {}
+
+void TModelSiatki::UstawZadania(const QStringList* w)
+{
+    beginResetModel();
+    indeksy = w;
+    zamrozone.clear();
+    zamrozone.shrink_to_fit();
+    notatki.clear();
+    liczba = int(w->size());
+    endResetModel();
+}
+
+void TModelSiatki::UstawNotatki(QStringList n)
+{
+    beginResetModel();
+    indeksy = nullptr;
+    notatki = std::move(n);
+    liczba = int(notatki.size());
+    endResetModel();
+}
+
+void TModelSiatki::Zamroz()
+{
+    if (!indeksy || !zamrozone.empty())
+        return;
+    zamrozone.reserve(size_t(liczba));
+    for (int r = 0; r < liczba; ++r) {
+        const Zadanie* z = ZadanieWiersza(r);
+        zamrozone.push_back(z ? Wiersz{z->Czas, z->Temat, z->Okresowosc, true} : Wiersz{});
+    }
+}
+
+int TModelSiatki::rowCount(const QModelIndex& rodzic) const
+{
+    // A string grid never has fewer than one row.
+    return rodzic.isValid() ? 0 : std::max(1, liczba);
+}
+
+int TModelSiatki::columnCount(const QModelIndex& rodzic) const
+{
+    return rodzic.isValid() ? 0 : kolumny;
+}
+
+QVariant TModelSiatki::data(const QModelIndex& i, int rola) const
+{
+    // The rule column tells its whole text on hover: a long list of
+    // weekdays does not fit the column.
+    if (rola == Qt::ToolTipRole && i.column() == 2)
+        return data(i, Qt::DisplayRole).toString().trimmed();
+    if (rola != Qt::DisplayRole || !i.isValid())
+        return QVariant();
+    if (i.row() >= liczba)
+        return QString();
+    if (!indeksy)
+        return i.column() == 0 ? QLatin1Char(' ') + notatki[i.row()] : QString();
+    const Zadanie* z = ZadanieWiersza(i.row());
+    const Wiersz* w = zamrozone.empty() ? nullptr : &zamrozone[size_t(i.row())];
+    if (w ? !w->jest : !z)
+        return QString();
+    switch (i.column()) {
+    case 0:
+        return QStringLiteral("  ") + QString::fromStdString(FormatujDomyslnie(w ? w->Czas : z->Czas));
+    case 1:
+        return QLatin1Char(' ') + QString::fromStdString(w ? w->Temat : z->Temat);
+    case 2:
+        // A grid is painted from the event loop, which must see no failure:
+        // a text that cannot be made leaves the cell empty.
+        try {
+            return QLatin1Char(' ') + QString::fromStdString(OpisReguly(w ? w->Okresowosc : z->Okresowosc));
+        } catch (const std::exception&) {
+            return QString();
+        }
+    }
+    return QString();
+}
+
+Qt::ItemFlags TModelSiatki::flags(const QModelIndex& i) const
+{
+    return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+const Zadanie* TModelSiatki::ZadanieWiersza(int r) const
+{
+    if (!indeksy || r < 0 || r >= indeksy->size())
+        return nullptr;
+    bool ok = false;
+    const int k = (*indeksy)[r].toInt(&ok);
+    return ok && k >= 0 && size_t(k) < Zadania.size() ? &Zadania[size_t(k)] : nullptr;
+}
+
+TModelSiatki* ModelSiatki(QTableView* siatka)
+{
+    return static_cast<TModelSiatki*>(siatka->model());
+}
+
+void NaPoczatek(QTableView* siatka)
+{
+    siatka->setCurrentIndex(siatka->model()->index(0, 0));
+    siatka->scrollToTop();
+    siatka->horizontalScrollBar()->setValue(0);
+}
+
+void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic)
+{
+    siatka->setModel(new TModelSiatki(kolumny, rodzic));
+    siatka->horizontalHeader()->setMinimumSectionSize(0);
+    siatka->horizontalHeader()->setStretchLastSection(false);
+    siatka->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    siatka->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    siatka->verticalHeader()->setMinimumSectionSize(18);
+    siatka->verticalHeader()->setDefaultSectionSize(18);
+    siatka->setTabKeyNavigation(false);
+    // A string grid always shows its selected row: a click below the rows
+    // or a Ctrl+click would clear the highlight while the commands still
+    // act on the current row, so the current row is selected again.
+    QItemSelectionModel* wybor = siatka->selectionModel();
+    QObject::connect(wybor, &QItemSelectionModel::selectionChanged, siatka, [wybor] {
+        const QModelIndex biezacy = wybor->currentIndex();
+        if (!wybor->hasSelection() && biezacy.isValid())
+            wybor->select(biezacy, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+}
+

@@ -1,0 +1,60 @@
+// The main window's grids: the model that reads their rows from the task
+// list as they are painted, and the set-up that makes a table view behave
+// as a string grid.
+#pragma once
+
+#include "EngineUnit.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+class QTableView;
+
+// A grid's content. A task grid reads its rows through its row map from
+// Zadania as they are painted, so it holds no copy of 10,000 subjects; the
+// texts are made only for the rows on screen. While a task is out of the list
+// for editing the rows are frozen as they were (Zamroz) until the next rebuild.
+// The notes grid holds its lines itself.
+class TModelSiatki : public QAbstractTableModel {
+public:
+    TModelSiatki(int kolumny, QObject* rodzic);
+
+    // Rows from the row map `w` (task indices as decimal text), which must
+    // outlive the next call.
+    void UstawZadania(const QStringList* w);
+    void UstawNotatki(QStringList n);
+    // Copies the rows as they read now; the rebuild after the change lets go.
+    void Zamroz();
+
+    int rowCount(const QModelIndex& rodzic = QModelIndex()) const override;
+    int columnCount(const QModelIndex& rodzic = QModelIndex()) const override;
+    QVariant data(const QModelIndex& i, int rola) const override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+
+private:
+    struct Wiersz {
+        TDateTime Czas = 0;
+        std::string Temat;
+        std::string Okresowosc;
+        bool jest = false;
+    };
+
+    const Zadanie* ZadanieWiersza(int r) const;
+
+    int kolumny;
+    int liczba = 0;
+    const QStringList* indeksy = nullptr;
+    std::vector<Wiersz> zamrozone;
+    QStringList notatki;
+};
+
+// Makes `siatka` a grid of `kolumny` columns over a TModelSiatki owned by
+// `rodzic`: fixed rows and columns, the current row always selected.
+void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic);
+// The model UstawSiatke gave the grid.
+TModelSiatki* ModelSiatki(QTableView* siatka);
+// First row selected and scrolled into view, as after a string grid shrank.
+void NaPoczatek(QTableView* siatka);
