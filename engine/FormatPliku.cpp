@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file's rules for numbers, flags and numbered names, shared by its writer and readers.
 #include "FormatPliku.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of the data file in one place: its sections and keys, what MAIN
 // holds when a key is missing, and how numbers, flags and numbered names are
 // written and read. The writer and both readers use nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-pass reader of the data file as our own writer lays it out.
 #include "OdczytJednymPrzebiegiem.h"
 #include "PlikPrywatny.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file as our own writer lays it out, read in one pass: no copy of
 // the whole text and no index of every key. Used by WczytajDane and by the
 // reading thread of the start; any other file goes to CzytnikIni.

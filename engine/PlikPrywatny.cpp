@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading, writing and copying the data file's files, private from the first byte.
 #include "PlikPrywatny.h"
 #include "Blad.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files on disk for the data file: opened by UTF-8 paths, written whole or
 // not at all, copied without ever being open to others.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the data file is read at start: the one-pass reader's switch and the
 // reading thread the start may run it on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading thread of the start: the one-pass read of the data file while the windows are built.
 #include "EngineUnit.h"
 #include "OdczytJednymPrzebiegiem.h"

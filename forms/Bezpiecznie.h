@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How every window runs its event handlers: a failure ends the event being
 // handled, its message goes to the error box and the program goes on.
 #pragma once

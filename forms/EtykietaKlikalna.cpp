@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels that act as links, for every window.
 #include "EtykietaKlikalna.h"
 

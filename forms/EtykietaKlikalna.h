@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels that act as links: Label13 of the main window, the options
 // window's addresses and the rows of the today view.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's grids: their model over the task list, and their set-up.
 #include "ModelSiatki.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's grids: the model that reads their rows from the task
 // list as they are painted, and the set-up that makes a table view behave
 // as a string grid.

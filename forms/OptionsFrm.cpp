@@ -21,10 +21,6 @@
 #include <QStyle>
 #include <QTimer>
 
-#include <filesystem>
-#include <functional>
-#include <system_error>
-
 TOptionsForm* OptionsForm = nullptr;
 
 namespace {

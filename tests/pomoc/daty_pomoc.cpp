@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date-times from their parts, for the tests.
 #include "daty_pomoc.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the editor and command tests.
 #include "edytor_pomoc.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GUI tests' shared set-up (Srodowisko).
 #include "gui_fixture.h"
 
