@@ -27,10 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALMIRO_OPIEKUN}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Every picture of the program is an SVG drawn by Qt's SVG icon plugin,
-# which comes with libqt6svg6; dpkg-shlibdeps cannot see a plugin, so it is
-# named here and the libraries the program links are added to it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Qt's SVG plugins, which draw the desktop theme's icons where it has them,
+# come with libqt6svg6: the program links that library for its own pictures,
+# so dpkg-shlibdeps lists it.
 # Polish texts on the standard dialog buttons, the Tahoma-compatible font
 # the layouts were made for, and Qt's plugin for running natively on Wayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-wine, qt6-wayland")

@@ -308,7 +308,7 @@ void TMainForm::WyswietlDane()
         IndeksyZakladek[size_t(t)].reserve(ile[t]);
     for (int k = 0; k < n; ++k) {
         const Zadanie& z = Zadania[size_t(k)];
-        const QString ks = QString::number(k);
+        const QString ks = TekstIndeksu(k);
         // A recurring task stays on today's list through its previous
         // occurrence once its reminder of today has moved it on.
         if (JestDzisiaj(z.Czas, teraz) ||
