@@ -25,7 +25,6 @@ int Prawa(const QString& sciezka)
     return ::stat(QFile::encodeName(sciezka).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-// Whether someone holds the lock file: the test's own try must fail.
 // The VmFlags of the mapping that holds adres, from /proc/self/smaps.
 QByteArray FlagiMapowania(const void* adres)
 {
