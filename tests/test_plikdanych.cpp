@@ -82,6 +82,27 @@ QByteArray Main(int ilosc, const char* reszta = "")
     return QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=") + QByteArray::number(ilosc) + "\r\nBeep=\r\n" + Znacznik + reszta;
 }
 
+// A data file of `zadan` tasks in our own layout.
+QByteArray PlikZadan(int zadan)
+{
+    QByteArray plik = Main(zadan - 1);
+    for (int i = 0; i < zadan; ++i)
+        plik += Sekcja(i, "a", "30-03-2009");
+    return plik;
+}
+
+// Reads the data file in place, or through the reading thread as the start does.
+void WczytajTak(bool watek)
+{
+    if (!watek) {
+        WczytajDane();
+        return;
+    }
+    RozpocznijWczytywanie();
+    QTRY_VERIFY_WITH_TIMEOUT(PrzebiegWTleSkonczony(), 10000);
+    DokonczWczytywanie();
+}
+
 // A value as the Windows private-profile functions read it: blanks (and
 // ^Z) off both ends, then one pair of matching quotes off.
 QByteArray JakWindows(QByteArray v)
@@ -1339,21 +1360,13 @@ void TestPlikDanych::nieprzewidzianyBlad()
     // Enough tasks that the pass asks for their list's memory in one piece,
     // larger than anything else the load asks for.
     constexpr int Zadan = 5000;
-    QByteArray plik = Main(Zadan - 1);
-    for (int i = 0; i < Zadan; ++i)
-        plik += Sekcja(i, "a", "30-03-2009");
+    const QByteArray plik = PlikZadan(Zadan);
     Zapisz(PlikDanych, plik);
     for (const bool watek : {false, true}) {
         ZapisWstrzymany = false;
         BrakPamieciOd = Zadan * sizeof(Zadanie);
         try {
-            if (watek) {
-                RozpocznijWczytywanie();
-                QTRY_VERIFY_WITH_TIMEOUT(PrzebiegWTleSkonczony(), 10000);
-                DokonczWczytywanie();
-            } else {
-                WczytajDane();
-            }
+            WczytajTak(watek);
             QFAIL("the load should have failed");
         } catch (const BladProgramu& e) {
             const QString k = QString::fromUtf8(e.what());
@@ -1369,7 +1382,6 @@ void TestPlikDanych::nieprzewidzianyBlad()
     }
 }
 
-
 // The big-page hint is worth having only if it covers the memory the loaded
 // list ends up in, on both ways a load goes.
 void TestPlikDanych::duzeStronyDlaListy()
@@ -1381,21 +1393,13 @@ void TestPlikDanych::duzeStronyDlaListy()
         ile = n;
     };
     constexpr int Zadan = 5000;
-    QByteArray plik = Main(Zadan - 1);
-    for (int i = 0; i < Zadan; ++i)
-        plik += Sekcja(i, "a", "30-03-2009");
+    const QByteArray plik = PlikZadan(Zadan);
     Zapisz(PlikDanych, plik);
     for (const bool watek : {false, true}) {
         od = nullptr;
         ile = 0;
         Zadania.clear();
-        if (watek) {
-            RozpocznijWczytywanie();
-            QTRY_VERIFY_WITH_TIMEOUT(PrzebiegWTleSkonczony(), 10000);
-            DokonczWczytywanie();
-        } else {
-            WczytajDane();
-        }
+        WczytajTak(watek);
         QCOMPARE(Zadania.size(), std::size_t(Zadan));
         const auto* poczatek = reinterpret_cast<const char*>(Zadania.data());
         const auto* koniec = reinterpret_cast<const char*>(Zadania.data() + Zadania.size());
