@@ -143,6 +143,30 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
     connect(MFSekundnik, &QTimer::timeout, this, Bezpiecznie(this, &TMainForm::MFSekundnikTimer));
     MFSekundnik->start();
 
+    // Centred on the screen.
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    MainForm = this;
+    Bezpiecznie(this, &TMainForm::FormCreate)();
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+    delete TrayIcon;
+    delete TrayMenu;
+    EtykietyGodzin.clear();
+    EtykietyTematow.clear();
+    delete uz;
+    delete ui;
+}
+
+void TMainForm::UtworzIkoneZasobnika()
+{
+    if (TrayIcon)
+        return;
     // Not a child of this window: disabled while the editor is open, it
     // would grey the menu out with it.
     TrayMenu = new QMenu;
@@ -164,25 +188,6 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
                 if (p == QSystemTrayIcon::DoubleClick)
                     TrayIconDblClick();
             }));
-
-    // Centred on the screen.
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-
-    MainForm = this;
-    Bezpiecznie(this, &TMainForm::FormCreate)();
-}
-
-TMainForm::~TMainForm()
-{
-    if (MainForm == this)
-        MainForm = nullptr;
-    delete TrayIcon;
-    delete TrayMenu;
-    EtykietyGodzin.clear();
-    EtykietyTematow.clear();
-    delete uz;
-    delete ui;
 }
 
 Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
@@ -505,6 +510,7 @@ void DokonczStart()
     // main window is up: the window system gets it drawn at five sizes.
     QGuiApplication::setWindowIcon(Obrazek("kalmiro"));
     MainForm->Zarzadzanie();
+    MainForm->UtworzIkoneZasobnika();
     // The offscreen platform never has a tray; elsewhere Qt waits for one.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         MainForm->TrayIcon->show();

@@ -77,8 +77,11 @@ public:
 
     QTimer* MainTimer;       // reminders, 1000 ms, enabled by FormCreate
     QTimer* MFSekundnik;     // the clock, 1000 ms, running from creation
-    QSystemTrayIcon* TrayIcon;
-    QMenu* TrayMenu;         // Otwrzokno1, N1, Zamknij1
+    // Made with the other windows once this one is on the screen: asking
+    // the desktop for its tray kind is a call over the session bus.
+    void UtworzIkoneZasobnika();
+    QSystemTrayIcon* TrayIcon = nullptr;
+    QMenu* TrayMenu = nullptr;  // Otwrzokno1, N1, Zamknij1
     // In MFPKalendarz; made the first time the panel opens, as building a
     // calendar is a good part of a start.
     QCalendarWidget* MonthCalendar1 = nullptr;
