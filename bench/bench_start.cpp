@@ -10,7 +10,10 @@
 // (b) VmRSS from /proc/PID/status once the window has been up and idle for a
 //     while. Medians of RUNS runs each (15 when not given: on a busy virtual machine
 //     seven leave the ratio to chance), runs alternating.
-// Needs Xvfb; a tray host (trayer) is started when it is installed.
+// Needs Xvfb; a tray host (trayer) and a private session bus (dbus-daemon)
+// are started when they are installed. Every desktop has a session bus; with
+// none the D-Bus library forks the process to try dbus-launch, in the middle
+// of the start, which no user's start does.
 #include "EngineUnit.h"
 #include "Platforma.h"
 #include "WersjaProgramu.h"
@@ -326,6 +329,7 @@ int main(int argc, char* argv[])
     const QString minimalny = QStringLiteral(MINIMAL_PROGRAM);
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    const QString dbus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (xvfb.isEmpty()) {
         std::fprintf(stderr, "bench_start: Xvfb is needed (Debian package xvfb)\n");
         return 1;
@@ -366,6 +370,17 @@ int main(int argc, char* argv[])
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
+    pid_t szyna = -1;
+    if (!dbus.isEmpty()) {
+        const QString adres = QStringLiteral("unix:path=") + runtime + QStringLiteral("/bus");
+        szyna = Uruchom({dbus, QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                         QStringLiteral("--address=") + adres},
+                        env);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), adres);
+        for (int i = 0; i < 50 && !QFileInfo::exists(runtime + QStringLiteral("/bus")); ++i)
+            QThread::msleep(20);
+    }
+
     pid_t zasobnik = -1;
     if (!trayer.isEmpty()) {
         zasobnik = Uruchom({trayer, QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
@@ -375,9 +390,9 @@ int main(int argc, char* argv[])
     }
 
     std::printf("Start-up and idle memory, Kalmiro with %d tasks (20 of them today) beside a minimal Qt Widgets program\n"
-                "(one window and a tray icon), Xvfb %s at 96 dpi, tray host: %s; median of %d runs each\n"
+                "(one window and a tray icon), Xvfb %s at 96 dpi, tray host: %s, session bus: %s; median of %d runs each\n"
                 "start: process started to main window mapped; memory: VmRSS after %d s idle\n\n",
-                IleZadan, qPrintable(serwer.ekran), zasobnik > 0 ? "trayer" : "none", przebiegi, SpokojMs / 1000);
+                IleZadan, qPrintable(serwer.ekran), zasobnik > 0 ? "trayer" : "none", szyna > 0 ? "private" : "none", przebiegi, SpokojMs / 1000);
 
     struct Program {
         QString sciezka, tytul;
@@ -395,6 +410,7 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "bench_start: %s did not show its window \"%s\"\n", qPrintable(p.sciezka),
                              qPrintable(p.tytul));
                 Zakoncz(zasobnik);
+                Zakoncz(szyna);
                 return 1;
             }
             if (i < 0)
@@ -404,6 +420,7 @@ int main(int argc, char* argv[])
         }
     }
     Zakoncz(zasobnik);
+    Zakoncz(szyna);
     if (QFileInfo::exists(plik + QStringLiteral(".uszkodzony"))) {
         std::fprintf(stderr, "bench_start: Kalmiro could not read the data file\n");
         return 1;
