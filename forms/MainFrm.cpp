@@ -239,8 +239,32 @@ Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
 
 void TMainForm::UstawSiatkiZadan()
 {
+    for (QStringList& l : IndeksyZakladek)
+        l.clear();
     if (!uz)
         return;
+    const TDateTime teraz = Teraz();
+    const int n = int(Zadania.size());
+    // The tab of every task first, so each list is allocated once.
+    std::vector<unsigned char> zakladki(static_cast<size_t>(n));
+    qsizetype ile[3] = {0, 0, 0};
+    for (int k = 0; k < n; ++k) {
+        const Zadanie& z = Zadania[size_t(k)];
+        int t;
+        if (!z.Okresowosc.empty())
+            t = 1;
+        else if (PorownajMs(z.Czas, teraz) > 0)
+            t = 0;
+        else
+            t = 2;
+        zakladki[size_t(k)] = static_cast<unsigned char>(t);
+        ++ile[t];
+    }
+    for (int t = 0; t < 3; ++t)
+        IndeksyZakladek[size_t(t)].reserve(ile[t]);
+    for (int k = 0; k < n; ++k)
+        IndeksyZakladek[zakladki[size_t(k)]].append(TekstIndeksu(k));
+
     QTableView* siatki[3] = {uz->MFTWszystkie, uz->MFTOkresowe, uz->MFTArchiwum};
     for (int t = 0; t < 3; ++t) {
         ModelSiatki(siatki[t])->UstawZadania(&IndeksyZakladek[size_t(t)]);
@@ -287,40 +311,19 @@ void TMainForm::FormCreate()
 
 void TMainForm::WyswietlDane()
 {
-    for (QStringList& l : IndeksyZakladek)
-        l.clear();
     IndeksyDzisiejszych.clear();
 
     // One reading of the clock for the whole list.
     const TDateTime teraz = Teraz();
     const int n = int(Zadania.size());
-    // The tab of every task first, so each list is allocated once.
-    std::vector<unsigned char> zakladki(static_cast<size_t>(n));
-    qsizetype ile[3] = {0, 0, 0};
     for (int k = 0; k < n; ++k) {
         const Zadanie& z = Zadania[size_t(k)];
-        int t;
-        if (!z.Okresowosc.empty())
-            t = 1;
-        else if (PorownajMs(z.Czas, teraz) > 0)
-            t = 0;
-        else
-            t = 2;
-        zakladki[size_t(k)] = static_cast<unsigned char>(t);
-        ++ile[t];
-    }
-    for (int t = 0; t < 3; ++t)
-        IndeksyZakladek[size_t(t)].reserve(ile[t]);
-    for (int k = 0; k < n; ++k) {
-        const Zadanie& z = Zadania[size_t(k)];
-        const QString ks = TekstIndeksu(k);
         // A recurring task stays on today's list through its previous
         // occurrence once its reminder of today has moved it on.
         if (JestDzisiaj(z.Czas, teraz) ||
             (!z.Okresowosc.empty() && PodajLicznik(z.Okresowosc) > 0 &&
              JestDzisiaj(PoprzedniaData(k), teraz)))
-            IndeksyDzisiejszych.append(ks);
-        IndeksyZakladek[zakladki[size_t(k)]].append(ks);
+            IndeksyDzisiejszych.append(TekstIndeksu(k));
     }
 
     SortujBiezace();

@@ -72,7 +72,9 @@ public:
     // screen. It is most of the window's widgets and hidden at the start.
     Ui::MFPanelZarzadzanie* Zarzadzanie();
     QFrame* MFPanelZarzadzanie = nullptr;
-    // Points the management grids at the row maps, when the view is made.
+    // Sorts the tasks into the three tabs' row maps and points the grids at
+    // them; until the view is made the maps stay empty, as nothing shows or
+    // reads them before it.
     void UstawSiatkiZadan();
 
     QTimer* MainTimer;       // reminders, 1000 ms, enabled by FormCreate

@@ -480,7 +480,8 @@ void TestMainFrm::zarzadzaniePoPierwszymMalowaniu()
         MainForm->show();
         QVERIFY(!MainForm->findChild<QWidget*>("MFPanelZarzadzanie"));
         QCOMPARE(LiczbaWierszyDzisiaj(), 0);
-        QCOMPARE(IndeksyPrzyszlych, QStringList{"2"});
+        // The tabs' lists come with the view.
+        QVERIFY(IndeksyPrzyszlych.isEmpty());
 
         if (klik)
             QTest::mouseClick(W<QToolButton>("MFSpeed2"), Qt::LeftButton);
