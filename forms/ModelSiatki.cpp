@@ -135,7 +135,6 @@ void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic)
     });
 }
 
-
 QString TekstIndeksu(int k)
 {
     // Every text of a block takes as many places as its largest number; a
