@@ -13,19 +13,18 @@ namespace {
 
 std::string Pomoc()
 {
-    return std::string(
-               "Użycie: kalmiro [h]\n"
-               "\n"
-               "Kalmiro – planer zadań z przypomnieniami, działający w zasobniku systemowym.\n"
-               "\n"
-               "  h           uruchom z ukrytym głównym oknem (tylko ikona w zasobniku)\n"
-               "  --help      pokaż ten tekst i zakończ\n"
-               "  --version   pokaż wersję programu i zakończ\n"
-               "\n"
-               "Dane: $XDG_DATA_HOME/Kalmiro/dane.dat (zwykle ~/.local/share/Kalmiro/dane.dat)\n"
-               "albo dane.dat obok pliku programu, jeśli tam leży.\n"
-               "Więcej: man kalmiro. Błędy zgłaszaj na adres ")
-           + UstawieniaBudowy::Email + ".\n";
+    return std::string("Użycie: kalmiro [h]\n"
+                       "\n"
+                       "Kalmiro – planer zadań z przypomnieniami, działający w zasobniku systemowym.\n"
+                       "\n"
+                       "  h           uruchom z ukrytym głównym oknem (tylko ikona w zasobniku)\n"
+                       "  --help      pokaż ten tekst i zakończ\n"
+                       "  --version   pokaż wersję programu i zakończ\n"
+                       "\n"
+                       "Dane: $XDG_DATA_HOME/Kalmiro/dane.dat (zwykle ~/.local/share/Kalmiro/dane.dat)\n"
+                       "albo dane.dat obok pliku programu, jeśli tam leży.\n"
+                       "Więcej: man kalmiro. Błędy zgłaszaj na adres ") +
+           UstawieniaBudowy::Email + ".\n";
 }
 
 }  // namespace

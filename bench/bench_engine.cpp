@@ -108,18 +108,21 @@ void Przycinanie(TDateTime teraz)
     std::printf("\nStart-up prune (CzyscArchiwum a week back), median of %d runs\n", Powtorzen);
     const std::vector<Zadanie> duzo = DoPrzyciecia(100000, teraz);
     std::size_t zostalo = 0;
-    const double czas = Mediana(Powtorzen, [&] { Zadania = duzo; }, [&] {
-        CzyscArchiwum(true);
-        zostalo = Zadania.size();
-    });
+    const double czas = Mediana(
+        Powtorzen, [&] { Zadania = duzo; },
+        [&] {
+            CzyscArchiwum(true);
+            zostalo = Zadania.size();
+        });
     std::printf("  (%zu of %zu tasks left)\n", zostalo, duzo.size());
     Wiersz("Prune 100,000 tasks, a fifth recurring since 2020", czas, "ms", "< 50 ms", czas < 50);
 
     std::vector<Zadanie> dawne;
     for (int i = 0; i < 200; ++i)
-        dawne.push_back(Zadanie{"Codzienne " + std::to_string(i), KodujDate(1, 1, 1) - (i * 7 % 1440) / 1440.0,
-                                "", "D1P0", false});
-    const double rokPierwszy = Mediana(Powtorzen, [&] { Zadania = dawne; }, [] { CzyscArchiwum(true); });
+        dawne.push_back(
+            Zadanie{"Codzienne " + std::to_string(i), KodujDate(1, 1, 1) - (i * 7 % 1440) / 1440.0, "", "D1P0", false});
+    const double rokPierwszy = Mediana(
+        Powtorzen, [&] { Zadania = dawne; }, [] { CzyscArchiwum(true); });
     if (Zadania.size() != dawne.size() || PorownajMs(Zadania.front().Czas, DodajDni(teraz, -7)) <= 0) {
         std::fprintf(stderr, "the daily tasks did not move on\n");
         std::exit(1);
@@ -165,7 +168,8 @@ bool MilionZadan(TDateTime teraz, const std::vector<std::string>& notatki)
 
     Zadania = DaneTestowe(teraz, Milion);
     Notatki = notatki;
-    const double zapis = Mediana(Razy, [] {}, [] { ZapiszDane(); });
+    const double zapis = Mediana(
+        Razy, [] {}, [] { ZapiszDane(); });
     Wiersz("ZapiszDane, 1,000,000 tasks", zapis, "ms", "< 1000 ms", zapis < 1000);
     const std::size_t ile = Zadania.size();
 
@@ -203,7 +207,7 @@ bool MilionZadan(TDateTime teraz, const std::vector<std::string>& notatki)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -230,10 +234,12 @@ int main(int argc, char** argv)
 
     Zadania = wzor;
     Notatki = notatki;
-    const double zapis = Mediana(Powtorzen, [] {}, [] { ZapiszDane(); });
+    const double zapis = Mediana(
+        Powtorzen, [] {}, [] { ZapiszDane(); });
     Wiersz("ZapiszDane", zapis, "ms", "< 30 ms", zapis < 30);
 
-    const double odczyt = Mediana(Powtorzen, [] {}, [] { WczytajDane(); });
+    const double odczyt = Mediana(
+        Powtorzen, [] {}, [] { WczytajDane(); });
     if (Zadania.size() != wzor.size() || Notatki.size() != notatki.size()) {
         std::fprintf(stderr, "the file did not read back\n");
         return 1;
@@ -242,30 +248,35 @@ int main(int argc, char** argv)
 
     const QString plik = QString::fromStdString(PlikDanych);
     std::size_t wartosci = 0;
-    const double qsettings = Mediana(Powtorzen, [] {}, [&] {
-        QSettings s(plik, QSettings::IniFormat);
-        const QStringList klucze = s.allKeys();
-        wartosci = 0;
-        for (const QString& k : klucze)
-            wartosci += s.value(k).toString().size();
-    });
+    const double qsettings = Mediana(
+        Powtorzen, [] {},
+        [&] {
+            QSettings s(plik, QSettings::IniFormat);
+            const QStringList klucze = s.allKeys();
+            wartosci = 0;
+            for (const QString& k : klucze)
+                wartosci += s.value(k).toString().size();
+        });
     Wiersz("QSettings(IniFormat), all keys and values", qsettings, "ms", "(reference)", true);
     const double stosunek = odczyt / qsettings;
     Wiersz("WczytajDane / QSettings", stosunek, "", "<= 0.5", stosunek <= 0.5);
 
     Zadania = wzor;
-    const double zbierz = Mediana(Powtorzen * 3, [] {}, [] { ZbierzOczekujace(); });
+    const double zbierz = Mediana(
+        Powtorzen * 3, [] {}, [] { ZbierzOczekujace(); });
     Wiersz("ZbierzOczekujace", zbierz, "ms", "< 1 ms", zbierz < 1);
 
-    const double dodaj = Mediana(Powtorzen, [&] { Zadania = wzor; },
-                                 [&] { DodajZadanie("Nowe", teraz + 0.25, "treść", "", false); });
+    const double dodaj = Mediana(
+        Powtorzen, [&] { Zadania = wzor; }, [&] { DodajZadanie("Nowe", teraz + 0.25, "treść", "", false); });
     Wiersz("DodajZadanie into the full list", dodaj, "ms", "(no target)", true);
 
     std::size_t zostalo = 0;
-    const double czysc = Mediana(Powtorzen, [&] { Zadania = wzor; }, [&] {
-        CzyscArchiwum(false);
-        zostalo = Zadania.size();
-    });
+    const double czysc = Mediana(
+        Powtorzen, [&] { Zadania = wzor; },
+        [&] {
+            CzyscArchiwum(false);
+            zostalo = Zadania.size();
+        });
     std::printf("  (CzyscArchiwum removed %zu of %zu)\n", wzor.size() - zostalo, wzor.size());
     Wiersz("CzyscArchiwum removing half", czysc, "ms", "(no target)", true);
 
@@ -295,8 +306,12 @@ int main(int argc, char** argv)
             }
         }
     };
-    const double naWpis = Mediana(Powtorzen, [] {}, [&] { szukaj(true); }) * 1000.0 / Tykniec;
-    const double naTykniecie = Mediana(Powtorzen, [] {}, [&] { szukaj(false); }) * 1000.0 / Tykniec;
+    const double naWpis = Mediana(
+                              Powtorzen, [] {}, [&] { szukaj(true); }) *
+                          1000.0 / Tykniec;
+    const double naTykniecie = Mediana(
+                                   Powtorzen, [] {}, [&] { szukaj(false); }) *
+                               1000.0 / Tykniec;
     if (znalezione != 0) {
         std::fprintf(stderr, "a task was due in the idle scan\n");
         return 1;

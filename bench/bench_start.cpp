@@ -144,8 +144,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* nazwa)
 QString Tytul(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netWmName)
 {
     for (xcb_atom_t wlasnosc : {netWmName, xcb_atom_t(XCB_ATOM_WM_NAME)}) {
-        xcb_get_property_reply_t* r = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, w, wlasnosc, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, wlasnosc, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
         if (!r)
             continue;
         const int dl = xcb_get_property_value_length(r);
@@ -165,12 +165,13 @@ struct SerwerX {
     bool Uruchom(const QString& xvfb)
     {
         int n = 147;
-        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-               || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+               QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             ++n;
         ekran = QStringLiteral(":%1").arg(n);
         pid = ::Uruchom({xvfb, ekran, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-dpi"), QStringLiteral("96")},
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-dpi"),
+                         QStringLiteral("96")},
                         QProcessEnvironment::systemEnvironment());
         if (pid < 0)
             return false;
@@ -302,8 +303,8 @@ QString ZapiszDaneTestowe(const QString& folderDanych)
     Zadania = DaneTestowe(Teraz());
     Notatki = {"Zadzwonić do hydraulika", "Kupić bilety na pociąg", "Oddać książki do biblioteki"};
     Beep.clear();
-    Czysc = false;        // all 10,000 stay
-    Aktualizacja = false; // no network here; the check would only wait for a timeout
+    Czysc = false;         // all 10,000 stay
+    Aktualizacja = false;  // no network here; the check would only wait for a timeout
     ZapiszDane();
     return QString::fromStdString(PlikDanych);
 }
@@ -389,10 +390,12 @@ int main(int argc, char* argv[])
         QThread::msleep(500);
     }
 
-    std::printf("Start-up and idle memory, Kalmiro with %d tasks (20 of them today) beside a minimal Qt Widgets program\n"
-                "(one window and a tray icon), Xvfb %s at 96 dpi, tray host: %s, session bus: %s; median of %d runs each\n"
-                "start: process started to main window mapped; memory: VmRSS after %d s idle\n\n",
-                IleZadan, qPrintable(serwer.ekran), zasobnik > 0 ? "trayer" : "none", szyna > 0 ? "private" : "none", przebiegi, SpokojMs / 1000);
+    std::printf(
+        "Start-up and idle memory, Kalmiro with %d tasks (20 of them today) beside a minimal Qt Widgets program\n"
+        "(one window and a tray icon), Xvfb %s at 96 dpi, tray host: %s, session bus: %s; median of %d runs each\n"
+        "start: process started to main window mapped; memory: VmRSS after %d s idle\n\n",
+        IleZadan, qPrintable(serwer.ekran), zasobnik > 0 ? "trayer" : "none", szyna > 0 ? "private" : "none", przebiegi,
+        SpokojMs / 1000);
 
     struct Program {
         QString sciezka, tytul;
@@ -427,7 +430,8 @@ int main(int argc, char* argv[])
     }
 
     auto zakres = [](const std::vector<double>& v) {
-        return QStringLiteral("%1-%2").arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
+        return QStringLiteral("%1-%2")
+            .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
             .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 1);
     };
     std::printf("%-34s %12s %12s %7s   %-6s\n", "", "minimal", "kalmiro", "ratio", "target");

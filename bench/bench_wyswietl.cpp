@@ -43,8 +43,7 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
     }
     std::sort(czasy.begin(), czasy.end());
-    std::printf("WyswietlDane, %zu tasks, %lld today: median %.2f ms (target under 50 ms)\n",
-                Zadania.size(), static_cast<long long>(IndeksyDzisiejszych.size()),
-                czasy[czasy.size() / 2]);
+    std::printf("WyswietlDane, %zu tasks, %lld today: median %.2f ms (target under 50 ms)\n", Zadania.size(),
+                static_cast<long long>(IndeksyDzisiejszych.size()), czasy[czasy.size() / 2]);
     return 0;
 }

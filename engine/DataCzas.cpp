@@ -224,8 +224,7 @@ TDateTime Teraz()
         return *zamrozonyCzas;
     const auto teraz = ch::system_clock::now();
     const std::time_t t = ch::system_clock::to_time_t(teraz);
-    const long long ms =
-        ch::duration_cast<ch::milliseconds>(teraz.time_since_epoch()).count() % 1000;
+    const long long ms = ch::duration_cast<ch::milliseconds>(teraz.time_since_epoch()).count() % 1000;
     // localtime re-reads the zone file on every call; within one second the
     // broken-down time cannot change, so it is kept. The data file may be
     // read on another thread, hence the lock.

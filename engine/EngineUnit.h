@@ -51,8 +51,8 @@ extern std::function<void()> PrzekazDoKonwertera;
 extern const Zadanie* ZadanieWEdycji;
 
 // Store operations.
-void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& Tresc,
-                  const std::string& Okresowosc, bool Pokazane);
+void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& Tresc, const std::string& Okresowosc,
+                  bool Pokazane);
 void UsunZadanie(int indeks);
 void PrzesunZadanie(int indeks);
 // Deletes past one-off tasks: with `tydzien`, those a week or more past;

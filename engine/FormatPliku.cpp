@@ -111,7 +111,7 @@ std::string Komunikat(F f)
     return std::string();
 }
 
-} // namespace
+}  // namespace
 
 bool NaBoolean(const std::string& s)
 {

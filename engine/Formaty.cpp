@@ -20,8 +20,8 @@ FormatyRegionalne FormatyStale()
     f.miesiacDwucyfrowy = true;
     f.separatorCzasu = ":";
     f.godzinaDwucyfrowa = true;
-    f.nazwyMiesiecy = {"stycznia", "lutego", "marca", "kwietnia", "maja", "czerwca",
-                       "lipca", "sierpnia", "września", "października", "listopada", "grudnia"};
+    f.nazwyMiesiecy = {"stycznia", "lutego",   "marca",    "kwietnia",     "maja",      "czerwca",
+                       "lipca",    "sierpnia", "września", "października", "listopada", "grudnia"};
     return f;
 }
 
@@ -29,9 +29,9 @@ namespace {
 
 // One piece of a Qt date/time pattern: a run of one letter, or literal text.
 struct Kawalek {
-    char litera = 0; // 0 for literal text
+    char litera = 0;  // 0 for literal text
     int ile = 0;
-    std::string tekst; // the literal, or the letters as written
+    std::string tekst;  // the literal, or the letters as written
 };
 
 bool Litera(char c)
@@ -129,7 +129,7 @@ bool UstawDate(const std::string& wzor, FormatyRegionalne& f)
     }
     if (ileD == 0 || ileM == 0 || ileY == 0)
         return false;
-    if (ileM > 2) // month written as a name
+    if (ileM > 2)  // month written as a name
         return false;
 
     // The text between two fields, letters outside fields included.
@@ -205,9 +205,10 @@ void DopiszDate(std::string& s, const CzesciDaty& c, const FormatyRegionalne& f)
     const Pole dzien{c.dzien, f.dzienDwucyfrowy ? 2 : 1};
     const Pole miesiac{c.miesiac, f.miesiacDwucyfrowy ? 2 : 1};
     const Pole rok{c.rok, 4};
-    const Pole pola[3] = {f.kolejnosc == K::DMR ? dzien : f.kolejnosc == K::MDR ? miesiac : rok,
-                          f.kolejnosc == K::MDR ? dzien : miesiac,
-                          f.kolejnosc == K::RMD ? dzien : rok};
+    const Pole pola[3] = {f.kolejnosc == K::DMR   ? dzien
+                          : f.kolejnosc == K::MDR ? miesiac
+                                                  : rok,
+                          f.kolejnosc == K::MDR ? dzien : miesiac, f.kolejnosc == K::RMD ? dzien : rok};
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             s += f.separatorDaty;
@@ -286,7 +287,7 @@ int RokZDwochCyfr(int rok)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 FormatyRegionalne DostosujFormaty(const std::string& krotkaData, const std::string& dlugiCzas,
                                   const std::array<std::string, 12>& nazwyMiesiecy)
@@ -380,8 +381,8 @@ TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f)
         // with any of its usual separators.
         cyfrRoku = r.Liczba(rok);
         std::string_view sep;
-        for (std::string_view s : {std::string_view(f.separatorDaty), std::string_view("-"),
-                                   std::string_view("."), std::string_view("/")}) {
+        for (std::string_view s :
+             {std::string_view(f.separatorDaty), std::string_view("-"), std::string_view("."), std::string_view("/")}) {
             if (r.Tekst(s)) {
                 sep = s;
                 break;
@@ -398,9 +399,21 @@ TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f)
     } else {
         int* pola[3];
         switch (f.kolejnosc) {
-        case K::DMR: pola[0] = &dzien; pola[1] = &miesiac; pola[2] = &rok; break;
-        case K::MDR: pola[0] = &miesiac; pola[1] = &dzien; pola[2] = &rok; break;
-        default: pola[0] = &rok; pola[1] = &miesiac; pola[2] = &dzien; break;
+        case K::DMR:
+            pola[0] = &dzien;
+            pola[1] = &miesiac;
+            pola[2] = &rok;
+            break;
+        case K::MDR:
+            pola[0] = &miesiac;
+            pola[1] = &dzien;
+            pola[2] = &rok;
+            break;
+        default:
+            pola[0] = &rok;
+            pola[1] = &miesiac;
+            pola[2] = &dzien;
+            break;
         }
         // Order and separator are the settings' alone: a text in another
         // form was written under other settings, and guessing its order
@@ -509,8 +522,8 @@ bool FormatyZWzoru(std::string_view wzor, FormatyRegionalne& f)
             return false;
         liczby[i] = wzor.substr(cyfry, p - cyfry);
     }
-    if (p != wzor.size() || !miedzy[0].empty() || miedzy[1].empty() || miedzy[1] != miedzy[2] ||
-        miedzy[3] != " " || miedzy[4].empty() || miedzy[4] != miedzy[5])
+    if (p != wzor.size() || !miedzy[0].empty() || miedzy[1].empty() || miedzy[1] != miedzy[2] || miedzy[3] != " " ||
+        miedzy[4].empty() || miedzy[4] != miedzy[5])
         return false;
     const CzesciDaty c = Rozloz(WzorcowaData());
     auto jest = [](std::string_view t, int v, int cyfr) {

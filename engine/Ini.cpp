@@ -11,22 +11,22 @@ namespace {
 // Windows-1250 0x80..0xFF as Unicode code points. The five unassigned bytes
 // map to the C1 controls of the same number, as Windows itself does.
 constexpr char16_t Cp1250[128] = {
-    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, // 80
-    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, // 88
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
-    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, // 98
-    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, // A0
-    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, // A8
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, // B0
-    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, // B8
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, // C0
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, // C8
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, // D0
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, // D8
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, // E0
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, // E8
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, // F0
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,  // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,  // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,  // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,  // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,  // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,  // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,  // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,  // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,  // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,  // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
 };
 
 inline unsigned char Male(unsigned char c)
@@ -66,7 +66,7 @@ void DopiszKodUtf8(std::string& s, char32_t c)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool RowneBezWielkosci(std::string_view a, std::string_view b)
 {
@@ -149,7 +149,7 @@ int Szesnastkowa(char c)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 void OdczytajWartoscIni(std::string_view v, std::string& wynik, TrybWartosci tryb)
 {
@@ -232,8 +232,7 @@ bool PoprawnyUtf8(std::string_view b)
             kod = (kod << 6) | (p[i] & 0x3F);
         }
         // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((n == 2 && kod < 0x800) || (n == 3 && kod < 0x10000) || kod > 0x10FFFF ||
-            (kod >= 0xD800 && kod <= 0xDFFF))
+        if ((n == 2 && kod < 0x800) || (n == 3 && kod < 0x10000) || kod > 0x10FFFF || (kod >= 0xD800 && kod <= 0xDFFF))
             return false;
         p += n + 1;
     }
@@ -268,7 +267,7 @@ bool RaczejCp1250(std::string_view b)
         if (c < 0x80)
             continue;
         if (c >= 0xC0)
-            ++znakow; // a lead byte starts one UTF-8 character
+            ++znakow;  // a lead byte starts one UTF-8 character
         if (polska[c])
             ++liter;
     }
@@ -281,7 +280,8 @@ std::string Utf16NaUtf8(std::string_view b)
     s.reserve(b.size());
     const std::size_t n = b.size() / 2;
     auto jednostka = [&](std::size_t i) {
-        return static_cast<char16_t>(static_cast<unsigned char>(b[2 * i]) | (static_cast<unsigned char>(b[2 * i + 1]) << 8));
+        return static_cast<char16_t>(static_cast<unsigned char>(b[2 * i]) |
+                                     (static_cast<unsigned char>(b[2 * i + 1]) << 8));
     };
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t u = jednostka(i);
@@ -335,7 +335,8 @@ CzytnikIni::CzytnikIni(std::string bajty)
             Parsuj();
         } else {
             // That program wrote no UTF-8; plain ASCII could be either.
-            const bool poza = std::any_of(tekst_.begin(), tekst_.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            const bool poza =
+                std::any_of(tekst_.begin(), tekst_.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
             tryb_ = poza ? TrybWartosci::Dawne : TrybWartosci::Ascii;
         }
     }
@@ -343,8 +344,7 @@ CzytnikIni::CzytnikIni(std::string bajty)
         tryb_ = TrybWartosci::Wlasne;
 }
 
-CzytnikIni::CzytnikIni(std::string utf8, TrybWartosci tryb)
-    : tekst_(std::move(utf8)), tryb_(tryb)
+CzytnikIni::CzytnikIni(std::string utf8, TrybWartosci tryb) : tekst_(std::move(utf8)), tryb_(tryb)
 {
     Parsuj();
 }
@@ -372,7 +372,8 @@ void CzytnikIni::Parsuj()
     // its map are then made once, not grown and rehashed ten times over.
     {
         std::size_t ile = b[0] == '[' ? 1 : 0;
-        for (const char* x = b; (x = static_cast<const char*>(std::memchr(x, '[', n - std::size_t(x - b)))) != nullptr; ++x)
+        for (const char* x = b; (x = static_cast<const char*>(std::memchr(x, '[', n - std::size_t(x - b)))) != nullptr;
+             ++x)
             if (x > b && (x[-1] == '\n' || x[-1] == '\r'))
                 ++ile;
         sekcje_.reserve(ile);
@@ -381,7 +382,7 @@ void CzytnikIni::Parsuj()
 
     int biezaca = -1;
     std::size_t i = 0;
-    std::size_t lf = 0; // the next LF at or after i, or n
+    std::size_t lf = 0;  // the next LF at or after i, or n
     bool szukajLf = true;
     while (i < n) {
         if (szukajLf || lf < i) {
@@ -405,7 +406,7 @@ void CzytnikIni::Parsuj()
             const auto [miejsce, nowa] =
                 mapaSekcji_.try_emplace(NazwaWMapie(l.nazwa), static_cast<std::int32_t>(sekcje_.size()));
             if (!nowa) {
-                biezaca = -1; // a later section of the same name is never read
+                biezaca = -1;  // a later section of the same name is never read
             } else {
                 biezaca = miejsce->second;
                 SekcjaIni s;

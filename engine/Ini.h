@@ -45,8 +45,7 @@ public:
     // The value of a key (trimmed, quotes removed, our escapes undone);
     // false when the key is missing.
     bool Wartosc(int sekcja, std::string_view klucz, std::string& wynik) const;
-    std::string Czytaj(std::string_view sekcja, std::string_view klucz,
-                       std::string_view domyslna = {}) const;
+    std::string Czytaj(std::string_view sekcja, std::string_view klucz, std::string_view domyslna = {}) const;
     // Key names of a section in file order, duplicates left out.
     std::vector<std::string_view> Klucze(int sekcja) const;
     std::size_t IleKluczy(int sekcja) const;
@@ -85,8 +84,8 @@ private:
 struct LiniaIni {
     enum Rodzaj : unsigned char { Inna, Sekcja, Wpis };
     Rodzaj rodzaj = Inna;
-    std::string_view nazwa;   // the section's name, or the key
-    std::string_view wartosc; // the key's value as it stands, blanks around taken off
+    std::string_view nazwa;    // the section's name, or the key
+    std::string_view wartosc;  // the key's value as it stands, blanks around taken off
 };
 // linia: one line without its line end (LF, CR LF or a lone CR).
 LiniaIni RozbierzLinieIni(std::string_view linia);

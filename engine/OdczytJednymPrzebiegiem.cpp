@@ -202,7 +202,8 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
             OdczytajWartoscIni(l.wartosc, z.Temat, Tryb);
             break;
         case PCzas:
-            przetworz(z.Czas, [this](const std::string& w) { return ParsujDateCzas(w, formaty_); }, &Bledy::czasu);
+            przetworz(
+                z.Czas, [this](const std::string& w) { return ParsujDateCzas(w, formaty_); }, &Bledy::czasu);
             break;
         case PTresc:
             OdczytajWartoscIni(l.wartosc, z.Tresc, Tryb);
@@ -211,7 +212,8 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
             OdczytajWartoscIni(l.wartosc, z.Okresowosc, Tryb);
             break;
         case PPokazane:
-            przetworz(z.Pokazane, [](const std::string& w) { return NaBoolean(w); }, &Bledy::flagi);
+            przetworz(
+                z.Pokazane, [](const std::string& w) { return NaBoolean(w); }, &Bledy::flagi);
             break;
         }
         return;

@@ -11,9 +11,9 @@ namespace {
 
 struct Czesci {
     char rodzaj = 0;
-    std::string ilosc;   // everything from the second character up to the first "P"
-    std::string licznik; // everything behind the first "P"
-    std::string przed;   // everything before the first "P"
+    std::string ilosc;    // everything from the second character up to the first "P"
+    std::string licznik;  // everything behind the first "P"
+    std::string przed;    // everything before the first "P"
 };
 
 Czesci rozbierz(const std::string& r)
@@ -47,8 +47,8 @@ int wartosc(const std::string& s)
     return static_cast<int>(v);
 }
 
-const char* const NazwyDniTygodnia[8] = {"",        "Poniedziałek", "Wtorek", "Środa",
-                                           "Czwartek", "Piątek",       "Sobota", "Niedziela"};
+const char* const NazwyDniTygodnia[8] = {"",         "Poniedziałek", "Wtorek", "Środa",
+                                         "Czwartek", "Piątek",       "Sobota", "Niedziela"};
 
 void dniWybrane(const std::string& ilosc, bool (&wybrane)[8])
 {
@@ -275,8 +275,7 @@ long long PrzesunZaProg(std::string& regula, TDateTime& czas, TDateTime prog)
         }
         }
     }
-    while (przed() && jeden()) {
-    }
+    while (przed() && jeden()) {}
     regula = RegulaPoKrokach(regula, krokow);
     return krokow;
 }
@@ -331,9 +330,8 @@ std::string OpisReguly(const std::string& regula)
         return {};
     }
     static const std::pair<const char*, const char*> zamiany[] = {
-        {"co 1 dni", "codziennie"},           {"co 7 dni", "co tydzień"},
-        {"co 1 miesiące", "co miesiąc"},      {"co 3 miesiące", "co kwartał"},
-        {"co 12 miesiące", "co rok"},
+        {"co 1 dni", "codziennie"},      {"co 7 dni", "co tydzień"},   {"co 1 miesiące", "co miesiąc"},
+        {"co 3 miesiące", "co kwartał"}, {"co 12 miesiące", "co rok"},
     };
     for (const auto& [z, na] : zamiany)
         if (opis == z)

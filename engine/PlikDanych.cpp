@@ -328,7 +328,7 @@ void Wczytaj(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
     ZglosNieodczytane(plik, "Unable to read " + plik + (powod.empty() ? std::string() : " (" + powod + ")"), true);
 }
 
-} // namespace
+}  // namespace
 
 void WczytajDane()
 {

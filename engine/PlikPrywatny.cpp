@@ -56,7 +56,7 @@ std::FILE* UtworzPrywatny(const fs::path& p, fs::perms prawa = TylkoWlasciciel)
 #endif
 }
 
-} // namespace
+}  // namespace
 
 void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& pisz)
 {

@@ -51,7 +51,7 @@ WatekWczytywania& Watek()
     return w;
 }
 
-} // namespace
+}  // namespace
 
 void RozpocznijWczytywanie(void (*naWatku)())
 {

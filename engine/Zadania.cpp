@@ -30,8 +30,8 @@ bool wLiscie(int indeks)
 
 }  // namespace
 
-void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& Tresc,
-                  const std::string& Okresowosc, bool Pokazane)
+void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& Tresc, const std::string& Okresowosc,
+                  bool Pokazane)
 {
     // Linear on purpose: a hand-edited file may hold an unsorted list, and the
     // place must be the first task not earlier than the new one all the same.

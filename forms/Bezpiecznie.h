@@ -22,8 +22,7 @@ template <class Okno, class F>
 auto Bezpiecznie(Okno* okno, F h)
 {
     static_assert(std::is_convertible_v<Okno*, QWidget*>, "failures are shown over a window");
-    return [okno, h = std::move(h)]<class... A>(A&&... a)
-        requires std::is_invocable_v<const F&, A...>
+    return [ okno, h = std::move(h) ]<class... A>(A && ... a) requires std::is_invocable_v<const F&, A...>
     {
         try {
             std::invoke(h, std::forward<A>(a)...);

@@ -86,9 +86,9 @@ TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::InputForm)
     connect(strzalkaWGore, &QToolButton::clicked, this, Bezpiecznie(this, [this] { KrokLicznika(1); }));
     connect(strzalkaWDol, &QToolButton::clicked, this, Bezpiecznie(this, [this] { KrokLicznika(-1); }));
 
-    for (QObject* o : {static_cast<QObject*>(ui->IFTemat), static_cast<QObject*>(ui->IFTresc),
-                       static_cast<QObject*>(ui->IFSpin), static_cast<QObject*>(UpDown1),
-                       static_cast<QObject*>(ui->IFData), static_cast<QObject*>(ui->IFGodzina)})
+    for (QObject* o :
+         {static_cast<QObject*>(ui->IFTemat), static_cast<QObject*>(ui->IFTresc), static_cast<QObject*>(ui->IFSpin),
+          static_cast<QObject*>(UpDown1), static_cast<QObject*>(ui->IFData), static_cast<QObject*>(ui->IFGodzina)})
         o->installEventFilter(this);
 
     connect(ui->IFCheckOkr, &QCheckBox::toggled, this, Bezpiecznie(this, &TInputForm::IFCheckOkrClick));
@@ -107,9 +107,9 @@ TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::InputForm)
     connect(ui->IFZapiszZamknij, &QPushButton::clicked, this, Bezpiecznie(this, &TInputForm::IFZapiszZamknijClick));
     connect(ui->IFOdrzuc, &QPushButton::clicked, this, Bezpiecznie(this, &TInputForm::IFOdrzucClick));
 
-    QList<QWidget*> kolejnosc = {ui->IFTemat, ui->IFData, ui->IFGodzina, ui->IFTresc, ui->IFCheckOkr,
-                                 ui->IFZapiszZamknij, ui->IFOdrzuc, ui->IFChoice3, ui->IFChoice1,
-                                 ui->IFChoice2, ui->IFComboBox, ui->IFSpin, UpDown1, ui->IFSpinCombo};
+    QList<QWidget*> kolejnosc = {ui->IFTemat,         ui->IFData,   ui->IFGodzina, ui->IFTresc,    ui->IFCheckOkr,
+                                 ui->IFZapiszZamknij, ui->IFOdrzuc, ui->IFChoice3, ui->IFChoice1,  ui->IFChoice2,
+                                 ui->IFComboBox,      ui->IFSpin,   UpDown1,       ui->IFSpinCombo};
     for (QCheckBox* d : dniTygodnia_)
         kolejnosc << d;
     for (int i = 1; i < kolejnosc.size(); ++i)
@@ -117,9 +117,9 @@ TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::InputForm)
 
     // Ending the program while a task is under edit puts the task back first.
     connect(qApp, &QCoreApplication::aboutToQuit, this, Bezpiecznie(this, [this] {
-        if (isVisible())
-            IFOdrzucClick();
-    }));
+                if (isVisible())
+                    IFOdrzucClick();
+            }));
 }
 
 TInputForm::~TInputForm()
@@ -370,8 +370,8 @@ void TInputForm::IFZapiszZamknijClick()
             return;
         const TDateTime termin = PierwszyTerminReguly(regula, PodajTermin());
 
-        DodajZadanie(ui->IFTemat->text().toStdString(), termin, ui->IFTresc->toPlainText().toStdString(),
-                     regula, false);
+        DodajZadanie(ui->IFTemat->text().toStdString(), termin, ui->IFTresc->toPlainText().toStdString(), regula,
+                     false);
         wstawione = true;
         if (ZadanieWEdycji == &KopiaZadania)
             ZadanieWEdycji = nullptr;

@@ -13,10 +13,10 @@
 #include "Platforma.h"
 #include "PrzypomnienieFrm.h"
 #include "SprawdzNowaWersja.h"
-#include "ui_MainFrm.h"
-#include "ui_PanelZarzadzania.h"
 #include "Wczytywanie.h"
 #include "WersjaProgramu.h"
+#include "ui_MainFrm.h"
+#include "ui_PanelZarzadzania.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -26,9 +26,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <algorithm>
@@ -73,8 +73,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(WersjaProgramu::Tytul));
     // A fixed frame with only the close box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(727, 553);
     // Disabled while the editor is open, the window keeps its look; only
     // input is refused.
@@ -183,8 +183,7 @@ void TMainForm::UtworzIkoneZasobnika()
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QString::fromUtf8(WersjaProgramu::Tytul));
     TrayIcon->setContextMenu(TrayMenu);
-    connect(TrayIcon, &QSystemTrayIcon::activated, this,
-            Bezpiecznie(this, [this](QSystemTrayIcon::ActivationReason p) {
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, Bezpiecznie(this, [this](QSystemTrayIcon::ActivationReason p) {
                 if (p == QSystemTrayIcon::DoubleClick)
                     TrayIconDblClick();
             }));
@@ -223,11 +222,11 @@ Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
     z->MFTOkresowe->setTextElideMode(Qt::ElideRight);
     // The page tabs are flat buttons, the one of the page on show pressed in.
     z->MFPageControl->tabBar()->setDrawBase(false);
-    z->MFPageControl->tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { background: transparent; border: 1px solid transparent;"
-        " padding: 3px 8px; margin: 2px 4px 2px 0px; }"
-        "QTabBar::tab:selected { background: palette(midlight);"
-        " border-color: palette(dark) palette(light) palette(light) palette(dark); }"));
+    z->MFPageControl->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: transparent; border: 1px solid transparent;"
+                       " padding: 3px 8px; margin: 2px 4px 2px 0px; }"
+                       "QTabBar::tab:selected { background: palette(midlight);"
+                       " border-color: palette(dark) palette(light) palette(light) palette(dark); }"));
     for (QTableView* g : {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum})
         g->viewport()->installEventFilter(this);
     connect(z->BitBtn1, &QPushButton::clicked, this, Bezpiecznie(this, &TMainForm::BitBtn1Click));
@@ -287,9 +286,14 @@ void TMainForm::FormCreate()
 
     OstatniDzien = Teraz();
 
-    NazwyDni = {QString(), QStringLiteral("Poniedziałek"), QStringLiteral("Wtorek"),
-                QStringLiteral("Środa"), QStringLiteral("Czwartek"), QStringLiteral("Piątek"),
-                QStringLiteral("Sobota"), QStringLiteral("Niedziela")};
+    NazwyDni = {QString(),
+                QStringLiteral("Poniedziałek"),
+                QStringLiteral("Wtorek"),
+                QStringLiteral("Środa"),
+                QStringLiteral("Czwartek"),
+                QStringLiteral("Piątek"),
+                QStringLiteral("Sobota"),
+                QStringLiteral("Niedziela")};
 
     // A file that fails part-way has been kept aside under another name:
     // say so, and go on with what was read so reminders still run.
@@ -321,8 +325,7 @@ void TMainForm::WyswietlDane()
         // A recurring task stays on today's list through its previous
         // occurrence once its reminder of today has moved it on.
         if (JestDzisiaj(z.Czas, teraz) ||
-            (!z.Okresowosc.empty() && PodajLicznik(z.Okresowosc) > 0 &&
-             JestDzisiaj(PoprzedniaData(k), teraz)))
+            (!z.Okresowosc.empty() && PodajLicznik(z.Okresowosc) > 0 && JestDzisiaj(PoprzedniaData(k), teraz)))
             IndeksyDzisiejszych.append(TekstIndeksu(k));
     }
 
@@ -366,8 +369,7 @@ void TMainForm::WyswietlDane()
         const bool przyszle = PorownajGodziny(z.Czas, teraz) > 0;
         QString temat = QString::fromStdString(z.Temat);
         if (!z.Okresowosc.empty())
-            temat += QStringLiteral(" (") + QString::fromStdString(OpisOkresowosci(k)) +
-                     QLatin1Char(')');
+            temat += QStringLiteral(" (") + QString::fromStdString(OpisOkresowosci(k)) + QLatin1Char(')');
         const QString teksty[2] = {QString::fromStdString(FormatujGodzinyMinuty(z.Czas)), temat};
         const QString nazwy[2] = {QStringLiteral("LDGodzina"), QStringLiteral("LDTemat")};
         const int lewo[2] = {39, 79};
@@ -461,9 +463,8 @@ void TMainForm::SortujBiezace()
     w.reserve(size_t(IndeksyDzisiejszych.size()));
     for (const QString& k : IndeksyDzisiejszych)
         w.emplace_back(Zadania[size_t(k.toInt())].Czas, k);
-    std::stable_sort(w.begin(), w.end(), [](const auto& a, const auto& b) {
-        return PorownajGodziny(a.first, b.first) < 0;
-    });
+    std::stable_sort(w.begin(), w.end(),
+                     [](const auto& a, const auto& b) { return PorownajGodziny(a.first, b.first) < 0; });
     for (size_t i = 0; i < w.size(); ++i)
         IndeksyDzisiejszych[qsizetype(i)] = w[i].second;
 }

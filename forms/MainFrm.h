@@ -26,7 +26,7 @@ class QEvent;
 namespace Ui {
 class MainForm;
 class MFPanelZarzadzanie;
-}
+}  // namespace Ui
 
 // Module state of the main window, kept for the whole run.
 //
@@ -77,8 +77,8 @@ public:
     // reads them before it.
     void UstawSiatkiZadan();
 
-    QTimer* MainTimer;       // reminders, 1000 ms, enabled by FormCreate
-    QTimer* MFSekundnik;     // the clock, 1000 ms, running from creation
+    QTimer* MainTimer;    // reminders, 1000 ms, enabled by FormCreate
+    QTimer* MFSekundnik;  // the clock, 1000 ms, running from creation
     // Made with the other windows once this one is on the screen: asking
     // the desktop for its tray kind is a call over the session bus.
     void UtworzIkoneZasobnika();

@@ -6,11 +6,11 @@
 
 #include "Autostart.h"
 #include "OptionsFrm.h"
-#include "ui_OptionsFrm.h"
 #include "Siec.h"
 #include "SprawdzNowaWersja.h"
 #include "UstawieniaBudowy.h"
 #include "WersjaProgramu.h"
+#include "ui_OptionsFrm.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -115,7 +115,8 @@ void TSprawdzNowaWersja::run()
         return;
     const QString tekst = Tekst(Wiersz(dane, 1));
     // Window changes belong to the user-interface thread.
-    QMetaObject::invokeMethod(qApp, [tekst] { PokazNowaWersje(tekst); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [tekst] { PokazNowaWersje(tekst); }, Qt::QueuedConnection);
 }
 
 TSprawdzNowaWersja* UruchomSprawdzanieWersji()

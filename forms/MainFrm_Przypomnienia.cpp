@@ -59,8 +59,7 @@ void TMainForm::MainTimerTimer()
 
     // The sound starts with the reminder and plays on by itself.
     if (Beep != "-")
-        Dzwiek::Graj(Beep.empty() ? Dzwiek::DomyslnyPlik() : QString::fromStdString(Beep),
-                     ZglosDzwiek);
+        Dzwiek::Graj(Beep.empty() ? Dzwiek::DomyslnyPlik() : QString::fromStdString(Beep), ZglosDzwiek);
 
     // Marked as reminded; the window remembers which task it shows.
     Zadania[i].Pokazane = true;

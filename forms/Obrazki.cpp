@@ -100,10 +100,10 @@ QIcon Obrazek(const char* nazwa)
         const char* nasz;
         const char* motyw;
     } Motyw[] = {
-        {"kalmiro", "kalmiro"},       {"dodaj", "appointment-new"},
-        {"usun", "edit-delete"},      {"edytuj", "document-edit"},
+        {"kalmiro", "kalmiro"},          {"dodaj", "appointment-new"},
+        {"usun", "edit-delete"},         {"edytuj", "document-edit"},
         {"opcje", "preferences-system"}, {"zapisz", "document-save"},
-        {"odrzuc", "dialog-cancel"},  {"ok", "dialog-ok"},
+        {"odrzuc", "dialog-cancel"},     {"ok", "dialog-ok"},
     };
     const QString n = QLatin1String(nazwa);
     const QIcon nasz(new ObrazekSvg(QStringLiteral(":/") + n + QStringLiteral(".svg")));

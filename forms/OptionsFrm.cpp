@@ -78,8 +78,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptio
     ui->ScrollBox1Zawartosc->setBackgroundRole(QPalette::Base);
     setWindowTitle(QString::fromUtf8(WersjaProgramu::Tytul) + QStringLiteral(" - Opcje"));
     // A fixed dialog without title-bar buttons: OK is the only way out.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setFixedSize(536, 408);
     if (QScreen* ekran = QGuiApplication::primaryScreen())
         move(ekran->availableGeometry().center() - rect().center());
@@ -88,8 +87,8 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptio
     ui->Label4->setText(QStringLiteral("Autor:  ") + QString::fromUtf8(UstawieniaBudowy::Autor));
     ui->Label1->setText(QString::fromUtf8(UstawieniaBudowy::Email));
     ui->Label3->setText(QString::fromUtf8(UstawieniaBudowy::StronaWww));
-    for (QLabel* l : {ui->Label8, ui->Label2, ui->Label7, ui->Label4, ui->Label5, ui->Label1,
-                      ui->Label6, ui->Label3, ui->Label9})
+    for (QLabel* l :
+         {ui->Label8, ui->Label2, ui->Label7, ui->Label4, ui->Label5, ui->Label1, ui->Label6, ui->Label3, ui->Label9})
         l->adjustSize();
 
     QStringList wiersze;
@@ -132,8 +131,8 @@ void TOptionsForm::OFOKClick()
 
 void TOptionsForm::Label1Click()
 {
-    OtworzAdres(QStringLiteral("mailto:") + QString::fromUtf8(UstawieniaBudowy::Email)
-                + QStringLiteral("?Subject=") + QString::fromUtf8(WersjaProgramu::Tytul));
+    OtworzAdres(QStringLiteral("mailto:") + QString::fromUtf8(UstawieniaBudowy::Email) + QStringLiteral("?Subject=") +
+                QString::fromUtf8(WersjaProgramu::Tytul));
 }
 
 void TOptionsForm::Label3Click()
@@ -143,16 +142,15 @@ void TOptionsForm::Label3Click()
 
 void TOptionsForm::Label9Click()
 {
-    OtworzAdres(QStringLiteral("https://") + QString::fromUtf8(UstawieniaBudowy::SerwisPlatnosci)
-                + QStringLiteral("/pay.php?id=") + QString::fromUtf8(UstawieniaBudowy::KontoPlatnosci)
-                + QStringLiteral("&amount=\"\"&currency=\"PLN\"&description="
-                                 "\"Wpłata%20na%20konto%20Kalmiro.%20Dziękuję.\""));
+    OtworzAdres(QStringLiteral("https://") + QString::fromUtf8(UstawieniaBudowy::SerwisPlatnosci) +
+                QStringLiteral("/pay.php?id=") + QString::fromUtf8(UstawieniaBudowy::KontoPlatnosci) +
+                QStringLiteral("&amount=\"\"&currency=\"PLN\"&description="
+                               "\"Wpłata%20na%20konto%20Kalmiro.%20Dziękuję.\""));
 }
 
 void TOptionsForm::Button1Click()
 {
-    QString nazwa = QStringLiteral("Kalmiro - kopia ")
-                    + QString::fromStdString(FormatujKrotkaDate(Teraz()));
+    QString nazwa = QStringLiteral("Kalmiro - kopia ") + QString::fromStdString(FormatujKrotkaDate(Teraz()));
     // A date separator such as "/" would turn the suggestion into a path.
     nazwa.replace('/', '-').replace('\\', '-');
     QString cel = Dialogi::PlikDoZapisu(this, QDir::homePath() + '/' + nazwa, FiltrPlikow);

@@ -8,8 +8,8 @@
 #include "MainFrm.h"
 #include "Obrazki.h"
 #include "Platforma.h"
-#include "WersjaProgramu.h"
 #include "Powiadomienia.h"
+#include "WersjaProgramu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,15 +22,13 @@
 TPrzypomnienieForm* PrzypomnienieForm = nullptr;
 int TPrzypomnienieForm::MsOchrony = 1000;
 
-TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent)
-    : QWidget(parent), ui(new Ui::TPrzypomnienieForm)
+TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent) : QWidget(parent), ui(new Ui::TPrzypomnienieForm)
 {
     ui->setupUi(this);
     setWindowTitle(QString::fromUtf8(WersjaProgramu::Tytul));
     // A dialog frame without any title-bar button, above every other window,
     // so OK is the only way to dismiss it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     // It comes while the user works in another program: above it, but the
     // keyboard stays where it was.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -65,31 +63,41 @@ TPrzypomnienieForm::~TPrzypomnienieForm()
 TDateTime TPrzypomnienieForm::CzasPoOdlozeniu(TDateTime czas, int pozycja)
 {
     switch (pozycja) {
-    case 1: return DodajMinuty(czas, 5);
-    case 2: return DodajMinuty(czas, 10);
-    case 3: return DodajMinuty(czas, 15);
-    case 4: return DodajMinuty(czas, 30);
-    case 5: return DodajGodziny(czas, 1);
-    case 6: return DodajGodziny(czas, 3);
-    case 7: return DodajGodziny(czas, 6);
-    case 8: return DodajDni(czas, 1);
-    case 9: return DodajDni(czas, 3);
-    case 10: return DodajDni(czas, 7);
-    default: return czas;
+    case 1:
+        return DodajMinuty(czas, 5);
+    case 2:
+        return DodajMinuty(czas, 10);
+    case 3:
+        return DodajMinuty(czas, 15);
+    case 4:
+        return DodajMinuty(czas, 30);
+    case 5:
+        return DodajGodziny(czas, 1);
+    case 6:
+        return DodajGodziny(czas, 3);
+    case 7:
+        return DodajGodziny(czas, 6);
+    case 8:
+        return DodajDni(czas, 1);
+    case 9:
+        return DodajDni(czas, 3);
+    case 10:
+        return DodajDni(czas, 7);
+    default:
+        return czas;
     }
 }
 
 static bool TenSam(const Zadanie& z, const Zadanie& kopia)
 {
-    return z.Pokazane && z.Temat == kopia.Temat && z.Tresc == kopia.Tresc &&
-           z.Okresowosc == kopia.Okresowosc && PorownajMs(z.Czas, kopia.Czas) == 0;
+    return z.Pokazane && z.Temat == kopia.Temat && z.Tresc == kopia.Tresc && z.Okresowosc == kopia.Okresowosc &&
+           PorownajMs(z.Czas, kopia.Czas) == 0;
 }
 
 int TPrzypomnienieForm::IndeksZadaniaNaEkranie() const
 {
     const int n = static_cast<int>(Zadania.size());
-    if (IndeksPrzypomnienia >= 0 && IndeksPrzypomnienia < n &&
-        TenSam(Zadania[IndeksPrzypomnienia], ZadanieNaEkranie))
+    if (IndeksPrzypomnienia >= 0 && IndeksPrzypomnienia < n && TenSam(Zadania[IndeksPrzypomnienia], ZadanieNaEkranie))
         return IndeksPrzypomnienia;
     // The list changed while the window was open: look the task up.
     for (int i = 0; i < n; ++i)

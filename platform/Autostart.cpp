@@ -54,8 +54,8 @@ bool Wlaczony()
     // An entry made for another program is not ours to show as on. One that
     // names no program at all still counts, as it always did.
     const QString nazwa = NazwaProgramu(Odczytaj());
-    return nazwa.isEmpty() || nazwa == QStringLiteral("kalmiro")
-           || nazwa == NazwaProgramu('"' + QCoreApplication::applicationFilePath() + '"');
+    return nazwa.isEmpty() || nazwa == QStringLiteral("kalmiro") ||
+           nazwa == NazwaProgramu('"' + QCoreApplication::applicationFilePath() + '"');
 }
 
 #ifdef Q_OS_WIN
@@ -151,12 +151,20 @@ QString DekodujExec(const QString& wartosc)
         QChar z = wartosc[i];
         if (z == '\\' && i + 1 < wartosc.size()) {
             QChar n = wartosc[++i];
-            if (n == 's') surowa += ' ';
-            else if (n == 'n') surowa += '\n';
-            else if (n == 't') surowa += '\t';
-            else if (n == 'r') surowa += '\r';
-            else if (n == '\\') surowa += '\\';
-            else { surowa += '\\'; surowa += n; }
+            if (n == 's')
+                surowa += ' ';
+            else if (n == 'n')
+                surowa += '\n';
+            else if (n == 't')
+                surowa += '\t';
+            else if (n == 'r')
+                surowa += '\r';
+            else if (n == '\\')
+                surowa += '\\';
+            else {
+                surowa += '\\';
+                surowa += n;
+            }
         } else {
             surowa += z;
         }
@@ -240,21 +248,20 @@ void Zapisz(const QString& linia)
         throw BladProgramu("Cannot create folder " + QDir::toNativeSeparators(FolderAutostartu()).toStdString());
     QSaveFile plik(sciezka);
     if (plik.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        const QString tresc = QStringLiteral(
-                                  "[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Name=Kalmiro\n"
-                                  "Comment=%2\n"
-                                  "Exec=%1\n"
-                                  "Terminal=false\n"
-                                  "X-GNOME-Autostart-enabled=true\n")
+        const QString tresc = QStringLiteral("[Desktop Entry]\n"
+                                             "Type=Application\n"
+                                             "Name=Kalmiro\n"
+                                             "Comment=%2\n"
+                                             "Exec=%1\n"
+                                             "Terminal=false\n"
+                                             "X-GNOME-Autostart-enabled=true\n")
                                   .arg(KodujExec(linia), QString::fromUtf8(WersjaProgramu::Tytul));
         plik.write(tresc.toUtf8());
         if (plik.commit())
             return;
     }
-    throw BladProgramu("Cannot create file \"" + QDir::toNativeSeparators(sciezka).toStdString() + "\". "
-                       + plik.errorString().toStdString());
+    throw BladProgramu("Cannot create file \"" + QDir::toNativeSeparators(sciezka).toStdString() + "\". " +
+                       plik.errorString().toStdString());
 }
 
 void Usun()
@@ -263,8 +270,8 @@ void Usun()
     QFile plik(sciezka);
     if (!plik.exists() || plik.remove())
         return;
-    throw BladProgramu("Cannot delete file \"" + QDir::toNativeSeparators(sciezka).toStdString() + "\". "
-                       + plik.errorString().toStdString());
+    throw BladProgramu("Cannot delete file \"" + QDir::toNativeSeparators(sciezka).toStdString() + "\". " +
+                       plik.errorString().toStdString());
 }
 
 #endif

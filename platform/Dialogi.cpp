@@ -16,15 +16,14 @@ namespace {
 
 const QString Tytul = QString::fromUtf8(WersjaProgramu::Tytul);
 
-Odpowiedz Zapytaj(Rodzaj rodzaj, const QString& tytul, const QString& tekst,
-                  const QString& wartosc = QString())
+Odpowiedz Zapytaj(Rodzaj rodzaj, const QString& tytul, const QString& tekst, const QString& wartosc = QString())
 {
     return Automat(Wywolanie{rodzaj, tytul, tekst, wartosc});
 }
 
 // Message boxes show their text as plain text: it may hold a user's subject.
-int Skrzynka(QWidget* rodzic, QMessageBox::Icon ikona, const QString& tekst,
-             QMessageBox::StandardButtons przyciski, QMessageBox::StandardButton domyslny)
+int Skrzynka(QWidget* rodzic, QMessageBox::Icon ikona, const QString& tekst, QMessageBox::StandardButtons przyciski,
+             QMessageBox::StandardButton domyslny)
 {
     QMessageBox m(ikona, Tytul, tekst, przyciski, rodzic);
     m.setTextFormat(Qt::PlainText);
@@ -38,8 +37,8 @@ bool Pytanie(QWidget* rodzic, const QString& tekst)
 {
     if (Automat)
         return Zapytaj(Rodzaj::Pytanie, Tytul, tekst).ok;
-    return Skrzynka(rodzic, QMessageBox::Question, tekst, QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::Yes) == QMessageBox::Yes;
+    return Skrzynka(rodzic, QMessageBox::Question, tekst, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
 }
 
 void Informacja(QWidget* rodzic, const QString& tekst)
@@ -91,8 +90,7 @@ QString PlikDoZapisu(QWidget* rodzic, const QString& sugestia, const QString& fi
         return o.ok ? o.tekst : QString();
     }
     // The backup never overwrites, so asking whether to overwrite would mislead.
-    return QFileDialog::getSaveFileName(rodzic, QString(), sugestia, filtr, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(rodzic, QString(), sugestia, filtr, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString PlikDoOtwarcia(QWidget* rodzic, const QString& folder, const QString& filtr)

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <exception>
+#include <functional>
 
 class QWidget;
 
@@ -17,8 +17,8 @@ enum class Rodzaj { Pytanie, Informacja, Blad, Tekst, PlikZapisu, PlikOdczytu };
 struct Wywolanie {
     Rodzaj rodzaj;
     QString tytul;
-    QString tekst;     // message, prompt, or the suggested file name
-    QString wartosc;   // default text of the input box
+    QString tekst;    // message, prompt, or the suggested file name
+    QString wartosc;  // default text of the input box
 };
 
 // An answer from a test: for Pytanie, true means "Tak"; for Tekst and the file

@@ -115,7 +115,7 @@ bool StartBezBlokady(const std::string& plikDanych)
                                                     "Druga kopia programu nie zostanie zatrzymana, a dwie "
                                                     "kopie zapisujące ten sam plik zastępują nawzajem swoje "
                                                     "zmiany. Uruchomić program mimo to?")
-                                          .arg(QString::fromStdString(plikDanych)));
+                                         .arg(QString::fromStdString(plikDanych)));
 }
 
 bool UtworzFolderPrywatny(const QString& folder)
@@ -127,8 +127,8 @@ bool UtworzFolderPrywatny(const QString& folder)
     const QString wyzej = QFileInfo(pelny).absolutePath();
     if (wyzej != pelny && !UtworzFolderPrywatny(wyzej))
         return false;
-    return QDir().mkdir(pelny, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
-           || QFileInfo(pelny).isDir();
+    return QDir().mkdir(pelny, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
+           QFileInfo(pelny).isDir();
 }
 
 bool KopiujPrywatnie(const QString& zrodlo, const QString& cel, QFileDevice::Permissions prawa)
@@ -139,8 +139,7 @@ bool KopiujPrywatnie(const QString& zrodlo, const QString& cel, QFileDevice::Per
     QFile c(cel);
     // NewOnly: an existing file is never touched; the permissions come with
     // the file, so it is never open to others, not even while empty.
-    if (!c.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!c.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     bool dobrze = true;
     char bufor[1 << 16];
@@ -274,7 +273,9 @@ void ZaladujTlumaczenia(QApplication& aplikacja)
 namespace {
 double skala = 1.0;
 // A sample of the program's texts and its width in pixels in Tahoma 8 pt at 96 dpi.
-const char* const Probka = "Zarz\xc4\x85" "dzanie zadaniami: Wszystkie przysz\xc5\x82" "e zadania, Archiwum";
+const char* const Probka = "Zarz\xc4\x85"
+                           "dzanie zadaniami: Wszystkie przysz\xc5\x82"
+                           "e zadania, Archiwum";
 constexpr double SzerokoscProbkiTahoma = 301.36;
 }  // namespace
 

@@ -58,7 +58,6 @@ void WatekBezczynny();
 // For DuzeStrony: asks the system to back the block with big pages where it can.
 void DuzeStronyPamieci(void* od, std::size_t ile);
 
-
 // The user's regional date and time forms into the engine's Formaty.
 void UstawFormatyRegionalne();
 // The forms for one locale. The interface is Polish, so a locale without a

@@ -2,12 +2,12 @@
 // Desktop notifications through the freedesktop notification service on the session bus.
 #include "Powiadomienia.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QByteArray>
-#include <QCoreApplication>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -31,12 +31,10 @@ public:
         if (!szyna.isConnected())
             return;
         if (!podlaczony) {
-            szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("ActionInvoked"), this,
-                          SLOT(Akcja(uint, QString)));
+            szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("ActionInvoked"), this, SLOT(Akcja(uint, QString)));
             szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("NotificationClosed"), this,
                           SLOT(Zamknieta(uint, uint)));
-            szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("ActivationToken"), this,
-                          SLOT(Zeton(uint, QString)));
+            szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("ActivationToken"), this, SLOT(Zeton(uint, QString)));
             podlaczony = true;
         }
         Wycofaj();
@@ -44,8 +42,7 @@ public:
         // A service that reads markup in the body gets the text escaped:
         // what the user typed is shown as it is.
         auto* pytanie = new QDBusPendingCallWatcher(
-            szyna.asyncCall(QDBusMessage::createMethodCall(Usluga, Sciezka, Usluga,
-                                                           QStringLiteral("GetCapabilities"))),
+            szyna.asyncCall(QDBusMessage::createMethodCall(Usluga, Sciezka, Usluga, QStringLiteral("GetCapabilities"))),
             this);
         connect(pytanie, &QDBusPendingCallWatcher::finished, this,
                 [this, numer, temat, tekst](QDBusPendingCallWatcher* w) {
@@ -64,8 +61,7 @@ public:
         ++wyslane;
         if (id == 0)
             return;
-        QDBusMessage m = QDBusMessage::createMethodCall(Usluga, Sciezka, Usluga,
-                                                        QStringLiteral("CloseNotification"));
+        QDBusMessage m = QDBusMessage::createMethodCall(Usluga, Sciezka, Usluga, QStringLiteral("CloseNotification"));
         m << id;
         id = 0;
         zeton.clear();

@@ -13,8 +13,8 @@ namespace {
 QString tekst(TDateTime a)
 {
     const CzesciDaty c = Rozloz(a);
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", c.rok, c.miesiac, c.dzien, c.godzina,
-                             c.minuta, c.sekunda, c.ms);
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", c.rok, c.miesiac, c.dzien, c.godzina, c.minuta,
+                             c.sekunda, c.ms);
 }
 
 const TDateTime JednaMs = 1.0 / MsNaDobe;
@@ -94,12 +94,11 @@ private slots:
         QTest::newRow("-2 back across") << DodajDni(Data(1899, 12, 31, 10), -2) << "1899-12-29 10:00:00.000";
         QTest::newRow("a year back") << DodajDni(Data(1900, 6, 1, 22, 30), -365) << "1899-06-01 22:30:00.000";
         QTest::newRow("weekday step") << NastepnaDataReguly("E1234567P0", przed) << "1899-12-30 10:00:00.000";
-        QTest::newRow("weekday step back") << PoprzedniaDataReguly("E6P0", Data(1900, 1, 1, 10))
-                                           << "1899-12-30 10:00:00.000";
+        QTest::newRow("weekday step back")
+            << PoprzedniaDataReguly("E6P0", Data(1900, 1, 1, 10)) << "1899-12-30 10:00:00.000";
         QTest::newRow("1 Jan of year 1 keeps its time") << Data(1, 1, 1, 10, 30, 15) << "0001-01-01 10:30:15.000";
         QTest::newRow("its last millisecond") << Data(1, 1, 1, 23, 59, 59, 999) << "0001-01-01 23:59:59.999";
-        QTest::newRow("rounds up into the next day") << -1.0 - (MsNaDobe - 0.1) / MsNaDobe
-                                                     << "1899-12-30 00:00:00.000";
+        QTest::newRow("rounds up into the next day") << -1.0 - (MsNaDobe - 0.1) / MsNaDobe << "1899-12-30 00:00:00.000";
     }
     void przezEpoke()
     {
@@ -226,23 +225,38 @@ private slots:
     {
         QTest::addColumn<QString>("regula");
         QTest::addColumn<QString>("opis");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("D1P0") << "D1P0" << "codziennie";
-        QTest::newRow("D1P9") << "D1P9" << "codziennie";
-        QTest::newRow("D7P0") << "D7P0" << "co tydzień";
-        QTest::newRow("D7P25") << "D7P25" << "co tydzień";
-        QTest::newRow("D14P3") << "D14P3" << "co 14 dni";
-        QTest::newRow("D2") << "D2" << "co 2 dni";
-        QTest::newRow("M1P0") << "M1P0" << "co miesiąc";
-        QTest::newRow("M2P0") << "M2P0" << "co 2 miesiące";
-        QTest::newRow("M3P0") << "M3P0" << "co kwartał";
-        QTest::newRow("M5P0") << "M5P0" << "co 5 miesiące";
-        QTest::newRow("M12P0") << "M12P0" << "co rok";
-        QTest::newRow("count copied as written") << "D07P0" << "co 07 dni";
-        QTest::newRow("E67P0") << "E67P0" << "Sobota, Niedziela";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("D1P0") << "D1P0"
+                              << "codziennie";
+        QTest::newRow("D1P9") << "D1P9"
+                              << "codziennie";
+        QTest::newRow("D7P0") << "D7P0"
+                              << "co tydzień";
+        QTest::newRow("D7P25") << "D7P25"
+                               << "co tydzień";
+        QTest::newRow("D14P3") << "D14P3"
+                               << "co 14 dni";
+        QTest::newRow("D2") << "D2"
+                            << "co 2 dni";
+        QTest::newRow("M1P0") << "M1P0"
+                              << "co miesiąc";
+        QTest::newRow("M2P0") << "M2P0"
+                              << "co 2 miesiące";
+        QTest::newRow("M3P0") << "M3P0"
+                              << "co kwartał";
+        QTest::newRow("M5P0") << "M5P0"
+                              << "co 5 miesiące";
+        QTest::newRow("M12P0") << "M12P0"
+                               << "co rok";
+        QTest::newRow("count copied as written") << "D07P0"
+                                                 << "co 07 dni";
+        QTest::newRow("E67P0") << "E67P0"
+                               << "Sobota, Niedziela";
         QTest::newRow("E1234567P0") << "E1234567P0"
                                     << "Poniedziałek, Wtorek, Środa, Czwartek, Piątek, Sobota, Niedziela";
-        QTest::newRow("other letter") << "X5P0" << "";
+        QTest::newRow("other letter") << "X5P0"
+                                      << "";
     }
     void opisy()
     {
@@ -302,14 +316,30 @@ private slots:
         QTest::addColumn<QString>("ilosc");
         QTest::addColumn<int>("licznik");
         QTest::addColumn<QString>("zlozona");
-        QTest::newRow("days") << "D15P3" << "D" << "15" << 3 << "D15P3";
-        QTest::newRow("months, no counter") << "M6" << "M" << "6" << 0 << "M6P0";
-        QTest::newRow("weekdays") << "E135P12" << "E" << "135" << 12 << "E135P12";
-        QTest::newRow("leading zeros") << "D07P2" << "D" << "07" << 2 << "D07P2";
-        QTest::newRow("count letters") << "DxP2" << "D" << "x" << 2 << "";
-        QTest::newRow("other letter") << "X5P1" << "X" << "5" << 1 << "";
-        QTest::newRow("day 9") << "E19P0" << "E" << "19" << 0 << "";
-        QTest::newRow("empty") << "" << "" << "" << 0 << "";
+        QTest::newRow("days") << "D15P3"
+                              << "D"
+                              << "15" << 3 << "D15P3";
+        QTest::newRow("months, no counter") << "M6"
+                                            << "M"
+                                            << "6" << 0 << "M6P0";
+        QTest::newRow("weekdays") << "E135P12"
+                                  << "E"
+                                  << "135" << 12 << "E135P12";
+        QTest::newRow("leading zeros") << "D07P2"
+                                       << "D"
+                                       << "07" << 2 << "D07P2";
+        QTest::newRow("count letters") << "DxP2"
+                                       << "D"
+                                       << "x" << 2 << "";
+        QTest::newRow("other letter") << "X5P1"
+                                      << "X"
+                                      << "5" << 1 << "";
+        QTest::newRow("day 9") << "E19P0"
+                               << "E"
+                               << "19" << 0 << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "" << 0 << "";
     }
     void rozbiorIZlozenie()
     {
@@ -356,13 +386,13 @@ private slots:
         QTest::newRow("Mon and Fri from Wed") << "E15P0" << Data(2009, 4, 1, 14, 30) << Data(2009, 4, 3, 14, 30);
         QTest::newRow("Mon and Fri from Mon") << "E15P0" << Data(2009, 3, 30, 14, 30) << Data(2009, 3, 30, 14, 30);
         QTest::newRow("Sunday from Mon") << "E7P4" << Data(2009, 3, 30, 8) << Data(2009, 4, 5, 8);
-        QTest::newRow("over the year's end") << "E5P0" << Data(2009, 12, 30, 23, 59, 59) << Data(2010, 1, 1, 23, 59, 59);
+        QTest::newRow("over the year's end")
+            << "E5P0" << Data(2009, 12, 30, 23, 59, 59) << Data(2010, 1, 1, 23, 59, 59);
         // Before the epoch the time of day counts from midnight below the day.
         QTest::newRow("over the epoch") << "E1P0" << Zloz({1899, 12, 28, 6}) << Zloz({1900, 1, 1, 6});
         // Past the calendar's last day no weekday comes round again: held
         // where the calendar ends, as a step is.
-        QTest::newRow("calendar's end") << "E1P0" << Zloz({9999, 12, 31, 10})
-                                        << Zloz({9999, 12, 31, 23, 59, 59, 999});
+        QTest::newRow("calendar's end") << "E1P0" << Zloz({9999, 12, 31, 10}) << Zloz({9999, 12, 31, 23, 59, 59, 999});
         QTest::newRow("days") << "D7P0" << Data(2009, 4, 1, 9) << Data(2009, 4, 1, 9);
         QTest::newRow("no rule") << "" << Data(2009, 4, 1, 9) << Data(2009, 4, 1, 9);
         QTest::newRow("not a rule") << "E9P0" << Data(2009, 4, 1, 9) << Data(2009, 4, 1, 9);
@@ -393,36 +423,42 @@ private slots:
         QTest::addColumn<QString>("regulaPo");
         // The prune's threshold for a clock at Monday 30 March 2009 12:00.
         const TDateTime prog = Data(2009, 3, 23, 12);
-        QTest::newRow("D1 from 1026 keeps 10:00") << "D1P0" << Data(1026, 6, 15, 10) << prog
-                                                  << "2009-03-24 10:00:00.000" << "D1P358951";
+        QTest::newRow("D1 from 1026 keeps 10:00")
+            << "D1P0" << Data(1026, 6, 15, 10) << prog << "2009-03-24 10:00:00.000"
+            << "D1P358951";
         QTest::newRow("D1 from year 1") << "D1P5" << Data(1, 1, 1, 8, 30) << prog << "2009-03-24 08:30:00.000"
                                         << "D1P733494";
-        QTest::newRow("D7 on the threshold is past") << "D7" << Data(2009, 3, 2, 12) << prog
-                                                     << "2009-03-30 12:00:00.000" << "D7P4";
-        QTest::newRow("E15 from an unchosen Wednesday") << "E15P0" << Data(2003, 1, 1, 7, 45) << prog
-                                                        << "2009-03-27 07:45:00.000" << "E15P651";
+        QTest::newRow("D7 on the threshold is past")
+            << "D7" << Data(2009, 3, 2, 12) << prog << "2009-03-30 12:00:00.000"
+            << "D7P4";
+        QTest::newRow("E15 from an unchosen Wednesday")
+            << "E15P0" << Data(2003, 1, 1, 7, 45) << prog << "2009-03-27 07:45:00.000"
+            << "E15P651";
         QTest::newRow("E3 from 1850") << "E3P0" << Data(1850, 7, 10, 6) << prog << "2009-03-25 06:00:00.000"
                                       << "E3P8281";
-        QTest::newRow("M1 day cut by February") << "M1P0" << Data(2008, 1, 31, 10) << prog
-                                                << "2009-03-28 10:00:00.000" << "M1P14";
+        QTest::newRow("M1 day cut by February") << "M1P0" << Data(2008, 1, 31, 10) << prog << "2009-03-28 10:00:00.000"
+                                                << "M1P14";
         QTest::newRow("M12 leap day") << "M12P0" << Data(1904, 2, 29) << prog << "2010-02-28 00:00:00.000"
                                       << "M12P106";
         QTest::newRow("M48 cut in 1900") << "M48P0" << Data(1896, 2, 29, 9) << prog << "2012-02-28 09:00:00.000"
                                          << "M48P29";
-        QTest::newRow("M48 only leap years") << "M48P0" << Data(2004, 2, 29, 9) << prog
-                                             << "2012-02-29 09:00:00.000" << "M48P2";
-        QTest::newRow("M5 from 31 August 1700") << "M5P0" << Data(1700, 8, 31, 23, 59, 59) << prog
-                                                << "2009-05-28 23:59:59.000" << "M5P741";
+        QTest::newRow("M48 only leap years") << "M48P0" << Data(2004, 2, 29, 9) << prog << "2012-02-29 09:00:00.000"
+                                             << "M48P2";
+        QTest::newRow("M5 from 31 August 1700")
+            << "M5P0" << Data(1700, 8, 31, 23, 59, 59) << prog << "2009-05-28 23:59:59.000"
+            << "M5P741";
         QTest::newRow("already ahead") << "D1P3" << Data(2009, 3, 24) << prog << "2009-03-24 00:00:00.000"
                                        << "D1P3";
-        QTest::newRow("counter held") << "D1P2147483647" << Data(2009, 1, 1) << prog
-                                      << "2009-03-24 00:00:00.000" << "D1P2147483647";
+        QTest::newRow("counter held") << "D1P2147483647" << Data(2009, 1, 1) << prog << "2009-03-24 00:00:00.000"
+                                      << "D1P2147483647";
         QTest::newRow("not a rule") << "D0P0" << Data(2000, 1, 1) << prog << "2000-01-01 00:00:00.000"
                                     << "D0P0";
-        QTest::newRow("end of the calendar") << "D1P0" << Data(9999, 12, 25, 10) << NajpozniejszaData()
-                                             << "9999-12-31 23:59:59.999" << "D1P7";
-        QTest::newRow("months to the end") << "M1P0" << Data(9990, 1, 31) << NajpozniejszaData()
-                                           << "9999-12-31 23:59:59.999" << "M1P120";
+        QTest::newRow("end of the calendar")
+            << "D1P0" << Data(9999, 12, 25, 10) << NajpozniejszaData() << "9999-12-31 23:59:59.999"
+            << "D1P7";
+        QTest::newRow("months to the end")
+            << "M1P0" << Data(9990, 1, 31) << NajpozniejszaData() << "9999-12-31 23:59:59.999"
+            << "M1P120";
     }
     void przesunZaProg()
     {
@@ -446,8 +482,12 @@ private slots:
         for (int i = 0; i < 4000; ++i) {
             std::string r;
             switch (z(0, 3)) {
-            case 0: r = "D" + std::to_string(z(1, 3) == 1 ? z(1, 3) : z(1, 400)); break;
-            case 1: r = "M" + std::to_string(z(0, 2) == 0 ? 12 * z(1, 5) : z(1, 30)); break;
+            case 0:
+                r = "D" + std::to_string(z(1, 3) == 1 ? z(1, 3) : z(1, 400));
+                break;
+            case 1:
+                r = "M" + std::to_string(z(0, 2) == 0 ? 12 * z(1, 5) : z(1, 30));
+                break;
             default:
                 r = "E";
                 for (char d = '1'; d <= '7'; ++d)
@@ -459,7 +499,8 @@ private slots:
             r += "P" + std::to_string(z(0, 50));
             // Mostly near the threshold, sometimes centuries behind, across 1899 too.
             const TDateTime prog = Data(z(1, 2100), z(1, 12), z(1, 28), z(0, 23), z(0, 59), z(0, 59), z(0, 999));
-            const double wstecz = std::pow(10.0, std::uniform_real_distribution<double>(-1, z(0, 9) == 0 ? 5 : 3.6)(los));
+            const double wstecz =
+                std::pow(10.0, std::uniform_real_distribution<double>(-1, z(0, 9) == 0 ? 5 : 3.6)(los));
             TDateTime czas = DodajDni(prog, -std::floor(wstecz) + z(-3, 3));
             if (czas < NajwczesniejszaData())
                 continue;
@@ -483,8 +524,8 @@ private slots:
             const QString opis = QString::fromStdString(r) + " from " + tekst(czas) + " past " + tekst(prog);
             QVERIFY2(tekst(cs) == tekst(ck) && PorownajMs(cs, ck) == 0,
                      qPrintable(opis + ": " + tekst(cs) + " instead of " + tekst(ck)));
-            QVERIFY2(rs == rk && ile == kroki, qPrintable(opis + ": " + QString::fromStdString(rs)
-                                                              + " instead of " + QString::fromStdString(rk)));
+            QVERIFY2(rs == rk && ile == kroki, qPrintable(opis + ": " + QString::fromStdString(rs) + " instead of " +
+                                                          QString::fromStdString(rk)));
         }
     }
 

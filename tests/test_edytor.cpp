@@ -115,8 +115,7 @@ void TestEdytor::domyslnyCzas()
     Zapisz();
     QCOMPARE(int(Zadania.size()), 1);
     const QTime t = QTime::fromString(godzina, "HH:mm:ss");
-    QCOMPARE(PorownajMs(Zadania[0].Czas,
-                        Data(data.year(), data.month(), data.day(), t.hour(), t.minute(), t.second())),
+    QCOMPARE(PorownajMs(Zadania[0].Czas, Data(data.year(), data.month(), data.day(), t.hour(), t.minute(), t.second())),
              0);
 }
 
@@ -164,22 +163,38 @@ void TestEdytor::zapisIPonowneOtwarcie_data()
     QTest::addColumn<QString>("iloscPo");
     QTest::addColumn<int>("jednostkaPo");
 
-    QTest::newRow("codziennie") << 1 << 0 << "" << 0 << "" << "D1P0" << 1 << 0 << "1" << 0;
-    QTest::newRow("co tydzień") << 1 << 1 << "" << 0 << "" << "D7P0" << 1 << 1 << "1" << 0;
-    QTest::newRow("co miesiąc") << 1 << 2 << "" << 0 << "" << "M1P0" << 1 << 2 << "1" << 0;
-    QTest::newRow("co kwartał") << 1 << 3 << "" << 0 << "" << "M3P0" << 1 << 3 << "1" << 0;
-    QTest::newRow("co rok") << 1 << 4 << "" << 0 << "" << "M12P0" << 1 << 4 << "1" << 0;
-    QTest::newRow("co 7 dni") << 2 << 0 << "7" << 0 << "" << "D7P0" << 1 << 1 << "1" << 0;
-    QTest::newRow("co 1 dzień") << 2 << 0 << "1" << 0 << "" << "D1P0" << 1 << 0 << "1" << 0;
-    QTest::newRow("co 1 miesiąc") << 2 << 0 << "1" << 1 << "" << "M1P0" << 1 << 2 << "1" << 0;
-    QTest::newRow("co 3 miesiące") << 2 << 0 << "3" << 1 << "" << "M3P0" << 1 << 3 << "1" << 0;
-    QTest::newRow("co 12 miesięcy") << 2 << 0 << "12" << 1 << "" << "M12P0" << 1 << 4 << "1" << 0;
-    QTest::newRow("co 14 dni") << 2 << 0 << "14" << 0 << "" << "D14P0" << 2 << 0 << "14" << 0;
-    QTest::newRow("co 2 miesiące") << 2 << 0 << "2" << 1 << "" << "M2P0" << 2 << 0 << "2" << 1;
-    QTest::newRow("ponad 100 wpisane") << 2 << 0 << "150" << 0 << "" << "D150P0" << 2 << 0 << "150" << 0;
-    QTest::newRow("wt, czw, sob") << 3 << 0 << "" << 0 << "246" << "E246P0" << 3 << 0 << "1" << 0;
-    QTest::newRow("pn i pt") << 3 << 0 << "" << 0 << "15" << "E15P0" << 3 << 0 << "1" << 0;
-    QTest::newRow("bez okresowości") << 0 << 0 << "" << 0 << "" << "" << 0 << 0 << "1" << 0;
+    QTest::newRow("codziennie") << 1 << 0 << "" << 0 << ""
+                                << "D1P0" << 1 << 0 << "1" << 0;
+    QTest::newRow("co tydzień") << 1 << 1 << "" << 0 << ""
+                                << "D7P0" << 1 << 1 << "1" << 0;
+    QTest::newRow("co miesiąc") << 1 << 2 << "" << 0 << ""
+                                << "M1P0" << 1 << 2 << "1" << 0;
+    QTest::newRow("co kwartał") << 1 << 3 << "" << 0 << ""
+                                << "M3P0" << 1 << 3 << "1" << 0;
+    QTest::newRow("co rok") << 1 << 4 << "" << 0 << ""
+                            << "M12P0" << 1 << 4 << "1" << 0;
+    QTest::newRow("co 7 dni") << 2 << 0 << "7" << 0 << ""
+                              << "D7P0" << 1 << 1 << "1" << 0;
+    QTest::newRow("co 1 dzień") << 2 << 0 << "1" << 0 << ""
+                                << "D1P0" << 1 << 0 << "1" << 0;
+    QTest::newRow("co 1 miesiąc") << 2 << 0 << "1" << 1 << ""
+                                  << "M1P0" << 1 << 2 << "1" << 0;
+    QTest::newRow("co 3 miesiące") << 2 << 0 << "3" << 1 << ""
+                                   << "M3P0" << 1 << 3 << "1" << 0;
+    QTest::newRow("co 12 miesięcy") << 2 << 0 << "12" << 1 << ""
+                                    << "M12P0" << 1 << 4 << "1" << 0;
+    QTest::newRow("co 14 dni") << 2 << 0 << "14" << 0 << ""
+                               << "D14P0" << 2 << 0 << "14" << 0;
+    QTest::newRow("co 2 miesiące") << 2 << 0 << "2" << 1 << ""
+                                   << "M2P0" << 2 << 0 << "2" << 1;
+    QTest::newRow("ponad 100 wpisane") << 2 << 0 << "150" << 0 << ""
+                                       << "D150P0" << 2 << 0 << "150" << 0;
+    QTest::newRow("wt, czw, sob") << 3 << 0 << "" << 0 << "246"
+                                  << "E246P0" << 3 << 0 << "1" << 0;
+    QTest::newRow("pn i pt") << 3 << 0 << "" << 0 << "15"
+                             << "E15P0" << 3 << 0 << "1" << 0;
+    QTest::newRow("bez okresowości") << 0 << 0 << "" << 0 << ""
+                                     << "" << 0 << 0 << "1" << 0;
 }
 
 void TestEdytor::zapisIPonowneOtwarcie()
@@ -238,11 +253,16 @@ void TestEdytor::nietypoweReguly_data()
     QTest::addColumn<QString>("iloscPo");
     QTest::addColumn<QString>("dniPo");
     QTest::addColumn<bool>("zapisywalna");
-    QTest::newRow("zera wiodące") << "D07P2" << 1 << "1" << "" << true;
-    QTest::newRow("liczba nie jest liczbą") << "DxP2" << 2 << "x" << "" << false;
-    QTest::newRow("inna litera") << "X5P1" << 1 << "1" << "" << true;
-    QTest::newRow("dzień spoza tygodnia") << "E19P0" << 3 << "1" << "1" << true;
-    QTest::newRow("bez licznika") << "M6" << 2 << "6" << "" << true;
+    QTest::newRow("zera wiodące") << "D07P2" << 1 << "1"
+                                  << "" << true;
+    QTest::newRow("liczba nie jest liczbą") << "DxP2" << 2 << "x"
+                                            << "" << false;
+    QTest::newRow("inna litera") << "X5P1" << 1 << "1"
+                                 << "" << true;
+    QTest::newRow("dzień spoza tygodnia") << "E19P0" << 3 << "1"
+                                          << "1" << true;
+    QTest::newRow("bez licznika") << "M6" << 2 << "6"
+                                  << "" << true;
 }
 
 void TestEdytor::nietypoweReguly()
@@ -307,11 +327,16 @@ void TestEdytor::licznikPrzechodzi_data()
     QTest::addColumn<int>("jednostka");
     QTest::addColumn<QString>("dni");
     QTest::addColumn<QString>("po");
-    QTest::newRow("D7P5 na co miesiąc") << "D7P5" << 1 << 2 << "" << 0 << "" << "M1P5";
-    QTest::newRow("D7P5 na co 2 miesiące") << "D7P5" << 2 << 0 << "2" << 1 << "" << "M2P5";
-    QTest::newRow("E246P12 na poniedziałek") << "E246P12" << 3 << 0 << "" << 0 << "1" << "E1P12";
-    QTest::newRow("D7P5 bez okresowości") << "D7P5" << 0 << 0 << "" << 0 << "" << "";
-    QTest::newRow("bez reguły na codziennie") << "" << 1 << 0 << "" << 0 << "" << "D1P0";
+    QTest::newRow("D7P5 na co miesiąc") << "D7P5" << 1 << 2 << "" << 0 << ""
+                                        << "M1P5";
+    QTest::newRow("D7P5 na co 2 miesiące") << "D7P5" << 2 << 0 << "2" << 1 << ""
+                                           << "M2P5";
+    QTest::newRow("E246P12 na poniedziałek") << "E246P12" << 3 << 0 << "" << 0 << "1"
+                                             << "E1P12";
+    QTest::newRow("D7P5 bez okresowości") << "D7P5" << 0 << 0 << "" << 0 << ""
+                                          << "";
+    QTest::newRow("bez reguły na codziennie") << "" << 1 << 0 << "" << 0 << ""
+                                              << "D1P0";
 }
 
 void TestEdytor::licznikPrzechodzi()
@@ -344,21 +369,36 @@ void TestEdytor::odmowaZapisu_data()
     QTest::addColumn<bool>("enterem");
     QTest::addColumn<bool>("zapisane");
     QTest::addColumn<QString>("regula");
-    QTest::newRow("pusty temat") << "" << 0 << "" << "" << false << false << "";
-    QTest::newRow("pusty temat, Enter") << "" << 0 << "" << "" << true << false << "";
-    QTest::newRow("dni tygodnia bez dnia") << "T" << 3 << "" << "" << false << false << "";
-    QTest::newRow("dni tygodnia bez dnia, Enter") << "T" << 3 << "" << "" << true << false << "";
-    QTest::newRow("pusta ilość") << "T" << 2 << "" << "" << false << false << "";
-    QTest::newRow("litery") << "T" << 2 << "abc" << "" << false << false << "";
-    QTest::newRow("zero") << "T" << 2 << "0" << "" << false << false << "";
-    QTest::newRow("same zera") << "T" << 2 << "000" << "" << false << false << "";
-    QTest::newRow("z literą P") << "T" << 2 << "2P7" << "" << false << false << "";
-    QTest::newRow("ujemna") << "T" << 2 << "-3" << "" << true << false << "";
-    QTest::newRow("ze spacją") << "T" << 2 << " 5" << "" << false << false << "";
-    QTest::newRow("za długa") << "T" << 2 << "12345678901" << "" << false << false << "";
-    QTest::newRow("temat ze spacji") << " " << 0 << "" << "" << false << true << "";
-    QTest::newRow("dni za wyłączoną okresowością") << "T" << -3 << "" << "135" << false << true << "";
-    QTest::newRow("Enter zapisuje") << "T" << 2 << "9" << "" << true << true << "D9P0";
+    QTest::newRow("pusty temat") << "" << 0 << ""
+                                 << "" << false << false << "";
+    QTest::newRow("pusty temat, Enter") << "" << 0 << ""
+                                        << "" << true << false << "";
+    QTest::newRow("dni tygodnia bez dnia") << "T" << 3 << ""
+                                           << "" << false << false << "";
+    QTest::newRow("dni tygodnia bez dnia, Enter") << "T" << 3 << ""
+                                                  << "" << true << false << "";
+    QTest::newRow("pusta ilość") << "T" << 2 << ""
+                                 << "" << false << false << "";
+    QTest::newRow("litery") << "T" << 2 << "abc"
+                            << "" << false << false << "";
+    QTest::newRow("zero") << "T" << 2 << "0"
+                          << "" << false << false << "";
+    QTest::newRow("same zera") << "T" << 2 << "000"
+                               << "" << false << false << "";
+    QTest::newRow("z literą P") << "T" << 2 << "2P7"
+                                << "" << false << false << "";
+    QTest::newRow("ujemna") << "T" << 2 << "-3"
+                            << "" << true << false << "";
+    QTest::newRow("ze spacją") << "T" << 2 << " 5"
+                               << "" << false << false << "";
+    QTest::newRow("za długa") << "T" << 2 << "12345678901"
+                              << "" << false << false << "";
+    QTest::newRow("temat ze spacji") << " " << 0 << ""
+                                     << "" << false << true << "";
+    QTest::newRow("dni za wyłączoną okresowością") << "T" << -3 << ""
+                                                   << "135" << false << true << "";
+    QTest::newRow("Enter zapisuje") << "T" << 2 << "9"
+                                    << "" << true << true << "D9P0";
 }
 
 void TestEdytor::odmowaZapisu()
@@ -659,10 +699,10 @@ void TestEdytor::oknoIKolejnosc()
     QCOMPARE(E("IFTresc")->size(), QSize(500, 133));
     QVERIFY(!E<QPushButton>("IFZapiszZamknij")->autoDefault() && !E<QPushButton>("IFOdrzuc")->autoDefault());
 
-    const QStringList oczekiwana = {"IFTemat", "IFData", "IFGodzina", "IFTresc", "IFCheckOkr",
-                                    "IFZapiszZamknij", "IFOdrzuc", "IFChoice3", "IFChoice1", "IFChoice2",
-                                    "IFComboBox", "IFSpin", "UpDown1", "IFSpinCombo", "IFDay1", "IFDay2",
-                                    "IFDay3", "IFDay4", "IFDay5", "IFDay6", "IFDay7"};
+    const QStringList oczekiwana = {
+        "IFTemat",   "IFData",    "IFGodzina", "IFTresc",    "IFCheckOkr", "IFZapiszZamknij", "IFOdrzuc",
+        "IFChoice3", "IFChoice1", "IFChoice2", "IFComboBox", "IFSpin",     "UpDown1",         "IFSpinCombo",
+        "IFDay1",    "IFDay2",    "IFDay3",    "IFDay4",     "IFDay5",     "IFDay6",          "IFDay7"};
     QStringList kolejnosc;
     QWidget* w = E("IFTemat");
     do {
@@ -680,9 +720,8 @@ void TestEdytor::tabulator_data()
     const QStringList wybory = {"IFChoice3", "IFChoice1", "IFChoice2"};
     QTest::newRow("szybki") << 1 << wybory + QStringList{"IFComboBox"};
     QTest::newRow("szczegółowy") << 2 << wybory + QStringList{"IFSpin", "UpDown1", "IFSpinCombo"};
-    QTest::newRow("dni tygodnia") << 3
-                                  << wybory + QStringList{"IFDay1", "IFDay2", "IFDay3", "IFDay4",
-                                                          "IFDay5", "IFDay6", "IFDay7"};
+    QTest::newRow("dni tygodnia") << 3 << wybory + QStringList{"IFDay1", "IFDay2", "IFDay3", "IFDay4",
+                                                               "IFDay5", "IFDay6", "IFDay7"};
 }
 
 void TestEdytor::tabulator()
@@ -702,8 +741,9 @@ void TestEdytor::tabulator()
     QTRY_VERIFY(InputForm->isActiveWindow());
     QTRY_VERIFY(E("IFTemat")->hasFocus());
 
-    const QStringList oczekiwana = QStringList{"IFData", "IFGodzina", "IFTresc", "IFCheckOkr",
-                                               "IFZapiszZamknij", "IFOdrzuc"} + panel + QStringList{"IFTemat"};
+    const QStringList oczekiwana =
+        QStringList{"IFData", "IFGodzina", "IFTresc", "IFCheckOkr", "IFZapiszZamknij", "IFOdrzuc"} + panel +
+        QStringList{"IFTemat"};
     auto kontrolka = [] {
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
             if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
@@ -815,8 +855,8 @@ void TestEdytor::zamknijZZasobnika()
     const StanPliku plik = CzytajStanPliku();
     QCOMPARE(Tematy(plik.zadania), (QStringList{"W edycji", "Inne"}));
     QVERIFY(TakieSame(plik.zadania[0], z));
-    const int wLiscie = int(std::count_if(Zadania.begin(), Zadania.end(),
-                                          [](const Zadanie& x) { return x.Temat == "W edycji"; }));
+    const int wLiscie =
+        int(std::count_if(Zadania.begin(), Zadania.end(), [](const Zadanie& x) { return x.Temat == "W edycji"; }));
     QCOMPARE(wLiscie + (ZadanieWEdycji ? 1 : 0), 1);
 }
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::array<std::string, 12> Angielskie = {"January", "February", "March", "April", "May", "June",
-                                                "July", "August", "September", "October", "November", "December"};
+const std::array<std::string, 12> Angielskie = {"January", "February", "March",     "April",   "May",      "June",
+                                                "July",    "August",   "September", "October", "November", "December"};
 
 // The patterns Qt 6.4 gives for the locales we care about, adapted as the platform does.
 FormatyRegionalne Ustawienia(const QString& nazwa)
@@ -52,7 +52,7 @@ QString Opis(TDateTime a)
                              c.minuta, c.sekunda, c.ms, a);
 }
 
-} // namespace
+}  // namespace
 
 class TestFormaty : public QObject {
     Q_OBJECT
@@ -87,23 +87,57 @@ void TestFormaty::dostosuj_data()
     // order separator dd MM | time-separator HH
     QTest::addColumn<QString>("oczekiwane");
 
-    QTest::newRow("C: month name, fixed date") << "d MMM yyyy" << "HH:mm:ss t" << "DMR - dd MM | : HH";
-    QTest::newRow("pl_PL") << "d.MM.yyyy" << "HH:mm:ss t" << "DMR . d MM | : HH";
-    QTest::newRow("en_US") << "M/d/yy" << "h:mm:ss AP t" << "MDR / d M | : H";
-    QTest::newRow("de_DE") << "dd.MM.yy" << "HH:mm:ss t" << "DMR . dd MM | : HH";
-    QTest::newRow("ISO") << "yyyy-MM-dd" << "HH:mm:ss" << "RMD - dd MM | : HH";
-    QTest::newRow("blank and dot") << "d. M. yyyy" << "H:mm:ss" << "DMR .  d M | : H";
-    QTest::newRow("fi_FI time") << "d.M.yyyy" << "H.mm.ss" << "DMR . d M | . H";
-    QTest::newRow("12-hour two digits") << "dd/MM/yyyy" << "hh:mm:ss a" << "DMR / dd MM | : HH";
-    QTest::newRow("separators differ") << "dd.MM-yyyy" << "HH:mm:ss" << "DMR - dd MM | : HH";
-    QTest::newRow("no separator") << "ddMMyyyy" << "HH:mm:ss" << "DMR - dd MM | : HH";
-    QTest::newRow("quoted letters") << "dd'x'MM'x'yyyy" << "HH:mm:ss" << "DMR - dd MM | : HH";
-    QTest::newRow("digit separator") << "dd0MM0yyyy" << "HH:mm:ss" << "DMR - dd MM | : HH";
-    QTest::newRow("weekday name") << "dddd, d MMMM yyyy" << "HH:mm:ss" << "DMR - dd MM | : HH";
-    QTest::newRow("CJK") << "yyyy\u5e74M\u6708d\u65e5" << "H:mm:ss" << "DMR - dd MM | : H";
-    QTest::newRow("field missing") << "MM/yyyy" << "HH:mm" << "DMR - dd MM | : HH";
-    QTest::newRow("letters in time") << "dd.MM.yyyy" << "HH 'h' mm" << "DMR . dd MM | : HH";
-    QTest::newRow("no hour") << "dd.MM.yyyy" << "" << "DMR . dd MM | : HH";
+    QTest::newRow("C: month name, fixed date") << "d MMM yyyy"
+                                               << "HH:mm:ss t"
+                                               << "DMR - dd MM | : HH";
+    QTest::newRow("pl_PL") << "d.MM.yyyy"
+                           << "HH:mm:ss t"
+                           << "DMR . d MM | : HH";
+    QTest::newRow("en_US") << "M/d/yy"
+                           << "h:mm:ss AP t"
+                           << "MDR / d M | : H";
+    QTest::newRow("de_DE") << "dd.MM.yy"
+                           << "HH:mm:ss t"
+                           << "DMR . dd MM | : HH";
+    QTest::newRow("ISO") << "yyyy-MM-dd"
+                         << "HH:mm:ss"
+                         << "RMD - dd MM | : HH";
+    QTest::newRow("blank and dot") << "d. M. yyyy"
+                                   << "H:mm:ss"
+                                   << "DMR .  d M | : H";
+    QTest::newRow("fi_FI time") << "d.M.yyyy"
+                                << "H.mm.ss"
+                                << "DMR . d M | . H";
+    QTest::newRow("12-hour two digits") << "dd/MM/yyyy"
+                                        << "hh:mm:ss a"
+                                        << "DMR / dd MM | : HH";
+    QTest::newRow("separators differ") << "dd.MM-yyyy"
+                                       << "HH:mm:ss"
+                                       << "DMR - dd MM | : HH";
+    QTest::newRow("no separator") << "ddMMyyyy"
+                                  << "HH:mm:ss"
+                                  << "DMR - dd MM | : HH";
+    QTest::newRow("quoted letters") << "dd'x'MM'x'yyyy"
+                                    << "HH:mm:ss"
+                                    << "DMR - dd MM | : HH";
+    QTest::newRow("digit separator") << "dd0MM0yyyy"
+                                     << "HH:mm:ss"
+                                     << "DMR - dd MM | : HH";
+    QTest::newRow("weekday name") << "dddd, d MMMM yyyy"
+                                  << "HH:mm:ss"
+                                  << "DMR - dd MM | : HH";
+    QTest::newRow("CJK") << "yyyy\u5e74M\u6708d\u65e5"
+                         << "H:mm:ss"
+                         << "DMR - dd MM | : H";
+    QTest::newRow("field missing") << "MM/yyyy"
+                                   << "HH:mm"
+                                   << "DMR - dd MM | : HH";
+    QTest::newRow("letters in time") << "dd.MM.yyyy"
+                                     << "HH 'h' mm"
+                                     << "DMR . dd MM | : HH";
+    QTest::newRow("no hour") << "dd.MM.yyyy"
+                             << ""
+                             << "DMR . dd MM | : HH";
 }
 
 void TestFormaty::dostosuj()
@@ -114,10 +148,10 @@ void TestFormaty::dostosuj()
     const auto f = DostosujFormaty(data.toStdString(), czas.toStdString(), Angielskie);
     using K = FormatyRegionalne::Kolejnosc;
     const QString kolejnosc = f.kolejnosc == K::DMR ? "DMR" : f.kolejnosc == K::MDR ? "MDR" : "RMD";
-    const QString opis = QString("%1 %2 %3 %4 | %5 %6")
-                             .arg(kolejnosc, Q(f.separatorDaty), f.dzienDwucyfrowy ? "dd" : "d",
-                                  f.miesiacDwucyfrowy ? "MM" : "M", Q(f.separatorCzasu),
-                                  f.godzinaDwucyfrowa ? "HH" : "H");
+    const QString opis =
+        QString("%1 %2 %3 %4 | %5 %6")
+            .arg(kolejnosc, Q(f.separatorDaty), f.dzienDwucyfrowy ? "dd" : "d", f.miesiacDwucyfrowy ? "MM" : "M",
+                 Q(f.separatorCzasu), f.godzinaDwucyfrowa ? "HH" : "H");
     QCOMPARE(opis, oczekiwane);
     QCOMPARE(Q(f.nazwyMiesiecy[2]), QString("March"));
 }
@@ -135,31 +169,78 @@ void TestFormaty::formy_data()
 
     const double rano = Data(2009, 3, 30, 8, 5, 9);
     const double wieczor = Data(2009, 3, 30, 20, 5, 9);
-    QTest::newRow("fixed") << "" << rano << "30-03-2009 08:05:09" << "30-03-2009" << "08:05:09" << "08:05"
-                           << "30 marca 2009" << "09";
-    QTest::newRow("fixed midnight") << "" << Data(2009, 3, 30) << "30-03-2009" << "30-03-2009" << "00:00:00"
-                                    << "00:00" << "30 marca 2009" << "00";
+    QTest::newRow("fixed") << "" << rano << "30-03-2009 08:05:09"
+                           << "30-03-2009"
+                           << "08:05:09"
+                           << "08:05"
+                           << "30 marca 2009"
+                           << "09";
+    QTest::newRow("fixed midnight") << "" << Data(2009, 3, 30) << "30-03-2009"
+                                    << "30-03-2009"
+                                    << "00:00:00"
+                                    << "00:00"
+                                    << "30 marca 2009"
+                                    << "00";
     QTest::newRow("fixed fraction cut") << "" << Data(2009, 3, 30, 8, 15, 0, 600) << "30-03-2009 08:15:00"
-                                        << "30-03-2009" << "08:15:00" << "08:15" << "30 marca 2009" << "00";
-    QTest::newRow("fixed 00:00:00.600 is midnight")
-        << "" << Data(2009, 3, 30, 0, 0, 0, 600) << "30-03-2009" << "30-03-2009" << "00:00:00" << "00:00"
-        << "30 marca 2009" << "00";
-    QTest::newRow("fixed year 5") << "" << Data(5, 1, 2, 23, 59, 59) << "02-01-0005 23:59:59" << "02-01-0005"
-                                  << "23:59:59" << "23:59" << "02 stycznia 0005" << "59";
-    QTest::newRow("C") << "C" << rano << "30-03-2009 08:05:09" << "30-03-2009" << "08:05:09" << "08:05"
-                       << "30 March 2009" << "09";
-    QTest::newRow("pl_PL") << "pl_PL" << Data(2009, 9, 3, 8, 5, 9) << "3.09.2009 08:05:09" << "3.09.2009"
-                           << "08:05:09" << "08:05" << "03 września 2009" << "09";
-    QTest::newRow("en_US morning") << "en_US" << rano << "3/30/2009 8:05:09" << "3/30/2009" << "8:05:09"
-                                   << "08:05" << "30 March 2009" << "09";
-    QTest::newRow("en_US evening") << "en_US" << wieczor << "3/30/2009 20:05:09" << "3/30/2009" << "20:05:09"
-                                   << "20:05" << "30 March 2009" << "09";
-    QTest::newRow("de_DE") << "de_DE" << Data(2009, 3, 3, 8, 5, 9) << "03.03.2009 08:05:09" << "03.03.2009"
-                           << "08:05:09" << "08:05" << "03 March 2009" << "09";
-    QTest::newRow("fi_FI") << "fi_FI" << rano << "30.3.2009 8.05.09" << "30.3.2009" << "8.05.09" << "08.05"
-                           << "30 March 2009" << "09";
-    QTest::newRow("ISO") << "ISO" << rano << "2009-03-30 08:05:09" << "2009-03-30" << "08:05:09" << "08:05"
-                         << "30 March 2009" << "09";
+                                        << "30-03-2009"
+                                        << "08:15:00"
+                                        << "08:15"
+                                        << "30 marca 2009"
+                                        << "00";
+    QTest::newRow("fixed 00:00:00.600 is midnight") << "" << Data(2009, 3, 30, 0, 0, 0, 600) << "30-03-2009"
+                                                    << "30-03-2009"
+                                                    << "00:00:00"
+                                                    << "00:00"
+                                                    << "30 marca 2009"
+                                                    << "00";
+    QTest::newRow("fixed year 5") << "" << Data(5, 1, 2, 23, 59, 59) << "02-01-0005 23:59:59"
+                                  << "02-01-0005"
+                                  << "23:59:59"
+                                  << "23:59"
+                                  << "02 stycznia 0005"
+                                  << "59";
+    QTest::newRow("C") << "C" << rano << "30-03-2009 08:05:09"
+                       << "30-03-2009"
+                       << "08:05:09"
+                       << "08:05"
+                       << "30 March 2009"
+                       << "09";
+    QTest::newRow("pl_PL") << "pl_PL" << Data(2009, 9, 3, 8, 5, 9) << "3.09.2009 08:05:09"
+                           << "3.09.2009"
+                           << "08:05:09"
+                           << "08:05"
+                           << "03 września 2009"
+                           << "09";
+    QTest::newRow("en_US morning") << "en_US" << rano << "3/30/2009 8:05:09"
+                                   << "3/30/2009"
+                                   << "8:05:09"
+                                   << "08:05"
+                                   << "30 March 2009"
+                                   << "09";
+    QTest::newRow("en_US evening") << "en_US" << wieczor << "3/30/2009 20:05:09"
+                                   << "3/30/2009"
+                                   << "20:05:09"
+                                   << "20:05"
+                                   << "30 March 2009"
+                                   << "09";
+    QTest::newRow("de_DE") << "de_DE" << Data(2009, 3, 3, 8, 5, 9) << "03.03.2009 08:05:09"
+                           << "03.03.2009"
+                           << "08:05:09"
+                           << "08:05"
+                           << "03 March 2009"
+                           << "09";
+    QTest::newRow("fi_FI") << "fi_FI" << rano << "30.3.2009 8.05.09"
+                           << "30.3.2009"
+                           << "8.05.09"
+                           << "08.05"
+                           << "30 March 2009"
+                           << "09";
+    QTest::newRow("ISO") << "ISO" << rano << "2009-03-30 08:05:09"
+                         << "2009-03-30"
+                         << "08:05:09"
+                         << "08:05"
+                         << "30 March 2009"
+                         << "09";
 }
 
 void TestFormaty::formy()
@@ -206,7 +287,7 @@ void TestFormaty::obieg()
         Data(2100, 12, 31, 0, 0, 59),
         Data(9999, 12, 31, 23, 59, 59),
         Data(9999, 12, 31, 23, 59, 59, 499),
-        Data(2009, 3, 30) - 1e-9, // a hair before midnight
+        Data(2009, 3, 30) - 1e-9,  // a hair before midnight
     };
     // And a spread over the whole range.
     const double od = NajwczesniejszaData();
@@ -238,23 +319,40 @@ void TestFormaty::parsuj_data()
     QTest::addColumn<QString>("tekst");
     QTest::addColumn<double>("oczekiwana");
 
-    QTest::newRow("date alone is midnight") << "" << "30-03-2009" << Data(2009, 3, 30);
-    QTest::newRow("blanks around, no seconds") << "" << "  30-03-2009   08:15 " << Data(2009, 3, 30, 8, 15);
-    QTest::newRow("tab, one-digit fields") << "" << "3-3-2009\t8:05:07" << Data(2009, 3, 3, 8, 5, 7);
-    QTest::newRow("milliseconds after dot") << "" << "30-03-2009 08:15:00.600" << Data(2009, 3, 30, 8, 15, 0, 600);
-    QTest::newRow("fraction after comma") << "" << "30-03-2009 08:15:00,5" << Data(2009, 3, 30, 8, 15, 0, 500);
-    QTest::newRow("PM") << "" << "30-03-2009 8:15 PM" << Data(2009, 3, 30, 20, 15);
-    QTest::newRow("12 AM") << "" << "30-03-2009 12:00:00 AM" << Data(2009, 3, 30, 0, 0);
-    QTest::newRow("12 pm") << "" << "30-03-2009 12:30pm" << Data(2009, 3, 30, 12, 30);
-    QTest::newRow("en_US AM") << "en_US" << "3/30/2009 8:15:00 AM" << Data(2009, 3, 30, 8, 15);
-    QTest::newRow("year first with -") << "" << "2009-03-30 08:15:00" << Data(2009, 3, 30, 8, 15);
-    QTest::newRow("year first with .") << "" << "2009.03.30" << Data(2009, 3, 30);
-    QTest::newRow("year first with /") << "" << "2009/3/30 8:15" << Data(2009, 3, 30, 8, 15);
-    QTest::newRow("pl_PL, year first") << "pl_PL" << "2009-03-30 08:15:00" << Data(2009, 3, 30, 8, 15);
-    QTest::newRow("en_US, year first") << "en_US" << "2009-03-30" << Data(2009, 3, 30);
-    QTest::newRow("fi_FI") << "fi_FI" << "30.3.2009 8.15.00" << Data(2009, 3, 30, 8, 15);
-    QTest::newRow("leap day") << "" << "29-02-2000 23:59:59" << Data(2000, 2, 29, 23, 59, 59);
-    QTest::newRow("fi_FI, time with colons") << "fi_FI" << "30.3.2009 8:15:00" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("date alone is midnight") << ""
+                                            << "30-03-2009" << Data(2009, 3, 30);
+    QTest::newRow("blanks around, no seconds") << ""
+                                               << "  30-03-2009   08:15 " << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("tab, one-digit fields") << ""
+                                           << "3-3-2009\t8:05:07" << Data(2009, 3, 3, 8, 5, 7);
+    QTest::newRow("milliseconds after dot") << ""
+                                            << "30-03-2009 08:15:00.600" << Data(2009, 3, 30, 8, 15, 0, 600);
+    QTest::newRow("fraction after comma") << ""
+                                          << "30-03-2009 08:15:00,5" << Data(2009, 3, 30, 8, 15, 0, 500);
+    QTest::newRow("PM") << ""
+                        << "30-03-2009 8:15 PM" << Data(2009, 3, 30, 20, 15);
+    QTest::newRow("12 AM") << ""
+                           << "30-03-2009 12:00:00 AM" << Data(2009, 3, 30, 0, 0);
+    QTest::newRow("12 pm") << ""
+                           << "30-03-2009 12:30pm" << Data(2009, 3, 30, 12, 30);
+    QTest::newRow("en_US AM") << "en_US"
+                              << "3/30/2009 8:15:00 AM" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("year first with -") << ""
+                                       << "2009-03-30 08:15:00" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("year first with .") << ""
+                                       << "2009.03.30" << Data(2009, 3, 30);
+    QTest::newRow("year first with /") << ""
+                                       << "2009/3/30 8:15" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("pl_PL, year first") << "pl_PL"
+                                       << "2009-03-30 08:15:00" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("en_US, year first") << "en_US"
+                                       << "2009-03-30" << Data(2009, 3, 30);
+    QTest::newRow("fi_FI") << "fi_FI"
+                           << "30.3.2009 8.15.00" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("leap day") << ""
+                              << "29-02-2000 23:59:59" << Data(2000, 2, 29, 23, 59, 59);
+    QTest::newRow("fi_FI, time with colons") << "fi_FI"
+                                             << "30.3.2009 8:15:00" << Data(2009, 3, 30, 8, 15);
 }
 
 void TestFormaty::parsuj()
@@ -271,37 +369,67 @@ void TestFormaty::bledy_data()
     QTest::addColumn<QString>("ustawienia");
     QTest::addColumn<QString>("tekst");
 
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blanks") << "" << "   ";
-    QTest::newRow("other order") << "" << "03-30-2009";
-    QTest::newRow("en_US day first") << "en_US" << "30/3/2009";
-    QTest::newRow("31 February") << "" << "31-02-2009";
-    QTest::newRow("29 February 2009") << "" << "29-02-2009";
-    QTest::newRow("month 13") << "" << "30-13-2009";
-    QTest::newRow("day 0") << "" << "00-03-2009";
-    QTest::newRow("year 0") << "" << "30-03-0000";
-    QTest::newRow("year 10000") << "" << "30-03-10000";
-    QTest::newRow("hour 24") << "" << "30-03-2009 24:00";
-    QTest::newRow("minute 60") << "" << "30-03-2009 23:60";
-    QTest::newRow("second 60") << "" << "30-03-2009 23:59:60";
-    QTest::newRow("hours only") << "" << "30-03-2009 08";
-    QTest::newRow("no blank before time") << "" << "30-03-200908:15";
-    QTest::newRow("trailing text") << "" << "30-03-2009x";
-    QTest::newRow("trailing after time") << "" << "30-03-2009 08:15:00 x";
-    QTest::newRow("13 PM") << "" << "30-03-2009 13:00 PM";
-    QTest::newRow("unknown suffix") << "" << "30-03-2009 08:15 XM";
-    QTest::newRow("two fields") << "" << "30-03";
-    QTest::newRow("year first, mixed separators") << "" << "2009-03/30";
-    QTest::newRow("year first, trailing separator") << "" << "2009-03-30-";
-    QTest::newRow("four milliseconds digits") << "" << "30-03-2009 08:15:00.6000";
-    QTest::newRow("sign") << "" << "-30-03-2009";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blanks") << ""
+                            << "   ";
+    QTest::newRow("other order") << ""
+                                 << "03-30-2009";
+    QTest::newRow("en_US day first") << "en_US"
+                                     << "30/3/2009";
+    QTest::newRow("31 February") << ""
+                                 << "31-02-2009";
+    QTest::newRow("29 February 2009") << ""
+                                      << "29-02-2009";
+    QTest::newRow("month 13") << ""
+                              << "30-13-2009";
+    QTest::newRow("day 0") << ""
+                           << "00-03-2009";
+    QTest::newRow("year 0") << ""
+                            << "30-03-0000";
+    QTest::newRow("year 10000") << ""
+                                << "30-03-10000";
+    QTest::newRow("hour 24") << ""
+                             << "30-03-2009 24:00";
+    QTest::newRow("minute 60") << ""
+                               << "30-03-2009 23:60";
+    QTest::newRow("second 60") << ""
+                               << "30-03-2009 23:59:60";
+    QTest::newRow("hours only") << ""
+                                << "30-03-2009 08";
+    QTest::newRow("no blank before time") << ""
+                                          << "30-03-200908:15";
+    QTest::newRow("trailing text") << ""
+                                   << "30-03-2009x";
+    QTest::newRow("trailing after time") << ""
+                                         << "30-03-2009 08:15:00 x";
+    QTest::newRow("13 PM") << ""
+                           << "30-03-2009 13:00 PM";
+    QTest::newRow("unknown suffix") << ""
+                                    << "30-03-2009 08:15 XM";
+    QTest::newRow("two fields") << ""
+                                << "30-03";
+    QTest::newRow("year first, mixed separators") << ""
+                                                  << "2009-03/30";
+    QTest::newRow("year first, trailing separator") << ""
+                                                    << "2009-03-30-";
+    QTest::newRow("four milliseconds digits") << ""
+                                              << "30-03-2009 08:15:00.6000";
+    QTest::newRow("sign") << ""
+                          << "-30-03-2009";
     // Written under other settings: no order is guessed from the separator.
-    QTest::newRow("C file under pl_PL") << "pl_PL" << "30-03-2009 08:15:00";
-    QTest::newRow("pl_PL file under C") << "" << "30.03.2009 08:15:00";
-    QTest::newRow("other separator") << "" << "30/03/2009";
-    QTest::newRow("C file under fi_FI") << "fi_FI" << "30-03-2009 08:15:00";
-    QTest::newRow("pl_PL file under en_US") << "en_US" << "5.03.2030";
-    QTest::newRow("C file under en_US") << "en_US" << "05-03-2030 10:00:00";
+    QTest::newRow("C file under pl_PL") << "pl_PL"
+                                        << "30-03-2009 08:15:00";
+    QTest::newRow("pl_PL file under C") << ""
+                                        << "30.03.2009 08:15:00";
+    QTest::newRow("other separator") << ""
+                                     << "30/03/2009";
+    QTest::newRow("C file under fi_FI") << "fi_FI"
+                                        << "30-03-2009 08:15:00";
+    QTest::newRow("pl_PL file under en_US") << "en_US"
+                                            << "5.03.2030";
+    QTest::newRow("C file under en_US") << "en_US"
+                                        << "05-03-2030 10:00:00";
 }
 
 void TestFormaty::bledy()
@@ -364,7 +492,8 @@ void TestFormaty::wzorzec()
     QCOMPARE(int(f.kolejnosc), int(z.kolejnosc));
     QCOMPARE(Q(f.separatorDaty), Q(z.separatorDaty));
     QCOMPARE(Q(f.separatorCzasu), Q(z.separatorCzasu));
-    for (TDateTime v : {Data(2030, 3, 5, 10), Data(2030, 12, 1), Data(1, 1, 2, 0, 0, 1), Data(9999, 12, 31, 23, 59, 59)})
+    for (TDateTime v :
+         {Data(2030, 3, 5, 10), Data(2030, 12, 1), Data(1, 1, 2, 0, 0, 1), Data(9999, 12, 31, 23, 59, 59)})
         QCOMPARE(Opis(ParsujDateCzas(FormatujDomyslnie(v, z), f)), Opis(v));
 }
 
@@ -396,15 +525,24 @@ void TestFormaty::innaForma_data()
     QTest::addColumn<QString>("ustawienia");
     QTest::addColumn<QString>("tekst");
     QTest::addColumn<bool>("inna");
-    QTest::newRow("pl_PL file under en_US") << "en_US" << "5.03.2030" << true;
-    QTest::newRow("C file under en_US") << "en_US" << "05-03-2030 10:00:00" << true;
-    QTest::newRow("day above 12, same separator") << "en_US" << "13/05/2030" << true;
-    QTest::newRow("C file under pl_PL") << "pl_PL" << "30-03-2009" << true;
-    QTest::newRow("31 February") << "" << "31-02-2009" << false;
-    QTest::newRow("31 February, other separator") << "" << "31.02.2009" << false;
-    QTest::newRow("garbage") << "" << "zle" << false;
-    QTest::newRow("empty") << "" << "" << false;
-    QTest::newRow("hour 25") << "" << "30-03-2009 25:00" << false;
+    QTest::newRow("pl_PL file under en_US") << "en_US"
+                                            << "5.03.2030" << true;
+    QTest::newRow("C file under en_US") << "en_US"
+                                        << "05-03-2030 10:00:00" << true;
+    QTest::newRow("day above 12, same separator") << "en_US"
+                                                  << "13/05/2030" << true;
+    QTest::newRow("C file under pl_PL") << "pl_PL"
+                                        << "30-03-2009" << true;
+    QTest::newRow("31 February") << ""
+                                 << "31-02-2009" << false;
+    QTest::newRow("31 February, other separator") << ""
+                                                  << "31.02.2009" << false;
+    QTest::newRow("garbage") << ""
+                             << "zle" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
+    QTest::newRow("hour 25") << ""
+                             << "30-03-2009 25:00" << false;
 }
 
 void TestFormaty::innaForma()

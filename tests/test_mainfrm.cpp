@@ -277,12 +277,9 @@ void TestMainFrm::zmianaDaty()
 void TestMainFrm::siatki()
 {
     Srodowisko s(Data(2009, 3, 30, 10, 0));
-    s.ZapiszPlik({Zad("Stare", Data(2009, 3, 29, 9, 0)),
-                  Zad("Okresowe", Data(2009, 3, 29, 9, 0), "D1P0"),
-                  Zad("Teraz", Data(2009, 3, 30, 10, 0)),
-                  Zad("Przyszle", Data(2009, 3, 31, 8, 15)),
-                  Zad("Polnoc", Data(2009, 4, 2)),
-                  Zad("Tydzien", Data(2009, 4, 6, 7, 0), "E1P2")},
+    s.ZapiszPlik({Zad("Stare", Data(2009, 3, 29, 9, 0)), Zad("Okresowe", Data(2009, 3, 29, 9, 0), "D1P0"),
+                  Zad("Teraz", Data(2009, 3, 30, 10, 0)), Zad("Przyszle", Data(2009, 3, 31, 8, 15)),
+                  Zad("Polnoc", Data(2009, 4, 2)), Zad("Tydzien", Data(2009, 4, 6, 7, 0), "E1P2")},
                  {"n1", " n2"});
     s.UtworzOkna();
 
@@ -423,8 +420,7 @@ void TestMainFrm::wyczyscArchiwum()
     QFETCH(bool, tak);
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     s.ZapiszPlik({Zad("Stare", Data(2009, 3, 29, 9, 0)), Zad("Rano", Data(2009, 3, 30, 8, 0)),
-                  Zad("Okresowe", Data(2009, 3, 30, 18, 0), "D1P0"),
-                  Zad("Przyszle", Data(2009, 3, 31, 8, 0))});
+                  Zad("Okresowe", Data(2009, 3, 30, 18, 0), "D1P0"), Zad("Przyszle", Data(2009, 3, 31, 8, 0))});
     s.UtworzOkna();
     const QByteArray plik = s.CzytajPlik();
     QCOMPARE(LiczbaWierszyDzisiaj(), 2);
@@ -563,8 +559,8 @@ void TestMainFrm::zaznaczPoEdycji()
         int indeks, strona, wiersz;
         const char* siatka;
     };
-    for (Przypadek p : {Przypadek{2, 2, 2, "MFTArchiwum"}, Przypadek{3, 1, 0, "MFTOkresowe"},
-                        Przypadek{5, 0, 1, "MFTWszystkie"}}) {
+    for (Przypadek p :
+         {Przypadek{2, 2, 2, "MFTArchiwum"}, Przypadek{3, 1, 0, "MFTOkresowe"}, Przypadek{5, 0, 1, "MFTWszystkie"}}) {
         OstatniIndeks = p.indeks;
         MainForm->ZaznaczPoEdycji();
         QCOMPARE(strony->currentIndex(), p.strona);
@@ -757,7 +753,8 @@ void TestMainFrm::bladWczytaniaNieZatrzymujeStartu()
     const auto bledy = s.Wywolania(Dialogi::Rodzaj::Blad);
     QCOMPARE(bledy.size(), 1);
     QCOMPARE(bledy[0].tekst, "'nie data' is not a valid date and time\n\nNie wczytano zadań: 1.\n\n"
-                             "Nieodczytany plik zachowano jako: " + s.Plik() + ".uszkodzony");
+                             "Nieodczytany plik zachowano jako: " +
+                                 s.Plik() + ".uszkodzony");
     // The start went on with everything else: reminders run, the clock is
     // filled, the views built.
     QVERIFY(s.mainTimerPoStarcie);

@@ -139,12 +139,13 @@ void TestModuly::czasNaPobranie()
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t dl = sizeof a;
-    QVERIFY(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(s, 4) == 0
-            && getsockname(s, reinterpret_cast<sockaddr*>(&a), &dl) == 0);
+    QVERIFY(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(s, 4) == 0 &&
+            getsockname(s, reinterpret_cast<sockaddr*>(&a), &dl) == 0);
     QElapsedTimer t;
     t.start();
     QByteArray dane;
-    const bool udane = Siec::Pobierz(QStringLiteral("http://127.0.0.1:%1/wersja.txt").arg(ntohs(a.sin_port)), 4096, 500, dane);
+    const bool udane =
+        Siec::Pobierz(QStringLiteral("http://127.0.0.1:%1/wersja.txt").arg(ntohs(a.sin_port)), 4096, 500, dane);
     const qint64 ms = t.elapsed();
     close(s);
     QVERIFY(!udane);

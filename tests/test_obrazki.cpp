@@ -64,7 +64,8 @@ private slots:
             QCOMPARE(o, Obraz(plik, rozmiar));
         }
         QCOMPARE(nasz.actualSize(QSize(24, 40)), QSize(24, 24));
-        const QImage wylaczony = nasz.pixmap(QSize(32, 32), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage wylaczony =
+            nasz.pixmap(QSize(32, 32), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(wylaczony.size(), QSize(32, 32));
         QVERIFY(wylaczony != Obraz(nasz, 32));
         const QPixmap ostry = nasz.pixmap(QSize(16, 16), 2.0);
@@ -120,14 +121,30 @@ private slots:
         QTest::addColumn<QString>("okno");
         QTest::addColumn<QString>("przycisk");
         QTest::addColumn<QString>("nazwa");
-        QTest::newRow("Dodaj") << "MainForm" << "SpeedButton3" << "dodaj";
-        QTest::newRow("Usuń") << "MainForm" << "SpeedButton4" << "usun";
-        QTest::newRow("Edytuj") << "MainForm" << "SpeedButton5" << "edytuj";
-        QTest::newRow("Opcje") << "MainForm" << "SpeedButton6" << "opcje";
-        QTest::newRow("Zapisz i zamknij") << "InputForm" << "IFZapiszZamknij" << "zapisz";
-        QTest::newRow("Odrzuć") << "InputForm" << "IFOdrzuc" << "odrzuc";
-        QTest::newRow("OK przypomnienia") << "PrzypomnienieForm" << "BitBtn1" << "ok";
-        QTest::newRow("OK opcji") << "OptionsForm" << "OFOK" << "ok";
+        QTest::newRow("Dodaj") << "MainForm"
+                               << "SpeedButton3"
+                               << "dodaj";
+        QTest::newRow("Usuń") << "MainForm"
+                              << "SpeedButton4"
+                              << "usun";
+        QTest::newRow("Edytuj") << "MainForm"
+                                << "SpeedButton5"
+                                << "edytuj";
+        QTest::newRow("Opcje") << "MainForm"
+                               << "SpeedButton6"
+                               << "opcje";
+        QTest::newRow("Zapisz i zamknij") << "InputForm"
+                                          << "IFZapiszZamknij"
+                                          << "zapisz";
+        QTest::newRow("Odrzuć") << "InputForm"
+                                << "IFOdrzuc"
+                                << "odrzuc";
+        QTest::newRow("OK przypomnienia") << "PrzypomnienieForm"
+                                          << "BitBtn1"
+                                          << "ok";
+        QTest::newRow("OK opcji") << "OptionsForm"
+                                  << "OFOK"
+                                  << "ok";
     }
 
     void przyciski()

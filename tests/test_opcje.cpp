@@ -34,8 +34,8 @@ const KontrolkiOF* O()
     QObject* o = OptionsForm;
     k = {W<QCheckBox>("CheckBox1", o), W<QCheckBox>("CheckBox2", o), W<QCheckBox>("CheckBox3", o),
          W<QCheckBox>("CheckBox5", o), W<QCheckBox>("CheckBox6", o), W<QPushButton>("Button1", o),
-         W<QPushButton>("Button2", o), W<QPushButton>("OFOK", o), W<QLabel>("Label1", o),
-         W<QLabel>("Label3", o), W<QLabel>("Label4", o), W<QLabel>("Label9", o),
+         W<QPushButton>("Button2", o), W<QPushButton>("OFOK", o),    W<QLabel>("Label1", o),
+         W<QLabel>("Label3", o),       W<QLabel>("Label4", o),       W<QLabel>("Label9", o),
          W<QTextEdit>("RichEdit1", o)};
     return &k;
 }
@@ -126,7 +126,12 @@ void TestOpcje::okno()
     QVERIFY(!OptionsForm->isModal());
 
     const QStringList oczekiwane = {
-        " ", " ", " ", " ", "", "",
+        " ",
+        " ",
+        " ",
+        " ",
+        "",
+        "",
         "Jeśli zauważyłeś jakiś błąd/nieprawidłowe ",
         "działanie programu proszę napisz o tym na ",
         "mój e-mail. Postaram się szybko usunąć ",
@@ -211,21 +216,21 @@ void TestOpcje::wypelnianieAutostartu_data()
     QTest::newRow("recznie na H") << true << naglowek + "Exec=/usr/bin/kalmiro H\n" << true << true << false;
     QTest::newRow("pusty Exec") << true << naglowek + "Exec=\n" << true << true << false;
     QTest::newRow("bez Exec") << true << naglowek << true << true << false;
-    QTest::newRow("Exec w innej grupie")
-        << true << naglowek + "[Desktop Action X]\nExec=/bin/cos h\n" << true << true << false;
+    QTest::newRow("Exec w innej grupie") << true << naglowek + "[Desktop Action X]\nExec=/bin/cos h\n"
+                                         << true << true << false;
     // Switched off by the desktop, or made for another program: off, and
     // CheckBox2 keeps its state as with no entry.
     const QByteArray nasz = "Exec=\"" + sciezka + "\" h\n";
     QTest::newRow("Hidden=true") << true << naglowek + nasz + "Hidden=true\n" << true << false << true;
     QTest::newRow("Hidden=true przed Exec") << true << naglowek + "Hidden=true\n" + nasz << false << false << false;
     QTest::newRow("Hidden=false") << true << naglowek + nasz + "Hidden=false\n" << false << true << true;
-    QTest::newRow("GNOME wylaczony")
-        << true << naglowek + nasz + "X-GNOME-Autostart-enabled=false\n" << false << false << false;
-    QTest::newRow("Hidden w innej grupie")
-        << true << naglowek + nasz + "[Desktop Action X]\nHidden=true\n" << false << true << true;
+    QTest::newRow("GNOME wylaczony") << true << naglowek + nasz + "X-GNOME-Autostart-enabled=false\n"
+                                     << false << false << false;
+    QTest::newRow("Hidden w innej grupie") << true << naglowek + nasz + "[Desktop Action X]\nHidden=true\n"
+                                           << false << true << true;
     QTest::newRow("inny program") << true << naglowek + "Exec=/usr/bin/firefox h\n" << false << false << false;
-    QTest::newRow("inny program w cudzyslowie")
-        << true << naglowek + "Exec=\"/opt/inny/kalmiro-stary\" h\n" << true << false << true;
+    QTest::newRow("inny program w cudzyslowie") << true << naglowek + "Exec=\"/opt/inny/kalmiro-stary\" h\n"
+                                                << true << false << true;
     QTest::newRow("kalmiro bez sciezki") << true << naglowek + "Exec=kalmiro h\n" << false << true << true;
 }
 
@@ -384,9 +389,9 @@ void TestOpcje::ustawienia()
 void TestOpcje::kopia_data()
 {
     QTest::addColumn<bool>("wybrano");
-    QTest::addColumn<QString>("nazwa");       // answered in the save dialog
-    QTest::addColumn<QByteArray>("istniejacy"); // already there under the final name
-    QTest::addColumn<QString>("nazwaPliku");  // the file that should hold the copy
+    QTest::addColumn<QString>("nazwa");          // answered in the save dialog
+    QTest::addColumn<QByteArray>("istniejacy");  // already there under the final name
+    QTest::addColumn<QString>("nazwaPliku");     // the file that should hold the copy
     QTest::addColumn<bool>("komunikat");
 
     QTest::newRow("nowa nazwa") << true << "kopia.dat" << QByteArray() << "kopia.dat" << true;
@@ -397,18 +402,15 @@ void TestOpcje::kopia_data()
     QTest::newRow("wielkie litery") << true << "kopia.DAT" << QByteArray() << "kopia.DAT" << true;
     QTest::newRow("dwie kropki") << true << "kopia.tar.gz" << QByteArray() << "kopia.tar.gz" << true;
     QTest::newRow("kropka na końcu") << true << "kopia." << QByteArray() << "kopia.dat" << true;
-    QTest::newRow("spacja po kropce") << true << "kopia. wieczorna" << QByteArray() << "kopia. wieczorna.dat"
-                                      << true;
-    QTest::newRow("istniejacy plik") << true << "kopia.dat" << QByteArray("stara kopia") << "kopia.dat"
-                                     << false;
+    QTest::newRow("spacja po kropce") << true << "kopia. wieczorna" << QByteArray() << "kopia. wieczorna.dat" << true;
+    QTest::newRow("istniejacy plik") << true << "kopia.dat" << QByteArray("stara kopia") << "kopia.dat" << false;
     QTest::newRow("anulowano") << false << "kopia.dat" << QByteArray() << QString() << false;
 }
 
 // Permission bits of a file, as octal digits show them.
 static int Prawa(const QString& plik)
 {
-    return static_cast<int>(std::filesystem::status(plik.toStdString()).permissions()
-                            & std::filesystem::perms::all);
+    return static_cast<int>(std::filesystem::status(plik.toStdString()).permissions() & std::filesystem::perms::all);
 }
 
 void TestOpcje::kopia()
@@ -457,9 +459,12 @@ void TestOpcje::sugestiaKopii_data()
 {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("nazwa");
-    QTest::newRow("kreska") << "-" << "Kalmiro - kopia 30-03-2009";
-    QTest::newRow("kropka") << "." << "Kalmiro - kopia 30.03.2009";
-    QTest::newRow("ukosnik") << "/" << "Kalmiro - kopia 30-03-2009";
+    QTest::newRow("kreska") << "-"
+                            << "Kalmiro - kopia 30-03-2009";
+    QTest::newRow("kropka") << "."
+                            << "Kalmiro - kopia 30.03.2009";
+    QTest::newRow("ukosnik") << "/"
+                             << "Kalmiro - kopia 30-03-2009";
 }
 
 void TestOpcje::sugestiaKopii()

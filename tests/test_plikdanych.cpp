@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data file: what is written, what is made of files by us, by hand or by the Windows program, and failures.
 #include "EngineUnit.h"
-#include "magazyn_pomoc.h"
 #include "Wczytywanie.h"
+#include "magazyn_pomoc.h"
 
 #include "daty_pomoc.h"
 
@@ -13,13 +13,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
-#include <atomic>
-#include <cstdlib>
 #include <new>
-#include <chrono>
+#include <random>
 #include <thread>
 
 namespace {
@@ -66,8 +66,7 @@ QString Teksty(const std::vector<std::string>& v)
 }
 
 // A task section in the default fixed forms.
-QByteArray Sekcja(int i, const char* temat, const char* czas, const char* pokazane = "0",
-                  const char* okresowosc = "")
+QByteArray Sekcja(int i, const char* temat, const char* czas, const char* pokazane = "0", const char* okresowosc = "")
 {
     return QByteArray("[Zadanie") + QByteArray::number(i) + "]\r\nTemat=" + temat + "\r\nCzas=" + czas +
            "\r\nTresc=\r\nOkresowosc=" + okresowosc + "\r\nPokazane=" + pokazane + "\r\n";
@@ -79,7 +78,8 @@ const QByteArray Znacznik = "Kalmiro=UTF-8;31-12-2009 23:58:59\r\n";
 // MAIN as our writer starts it, marked.
 QByteArray Main(int ilosc, const char* reszta = "")
 {
-    return QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=") + QByteArray::number(ilosc) + "\r\nBeep=\r\n" + Znacznik + reszta;
+    return QByteArray("[MAIN]\r\nWersja=2,0\r\nIlosc=") + QByteArray::number(ilosc) + "\r\nBeep=\r\n" + Znacznik +
+           reszta;
 }
 
 // A data file of `zadan` tasks in our own layout.
@@ -127,7 +127,7 @@ QByteArray Utf16(const QString& s)
     return b;
 }
 
-} // namespace
+}  // namespace
 
 class TestPlikDanych : public QObject {
     Q_OBJECT
@@ -233,7 +233,8 @@ void TestPlikDanych::pustyZapis()
 {
     ZapiszDane();
     QCOMPARE(Czytaj(PlikDanych), "[MAIN]\r\nWersja=2,0\r\nIlosc=-1\r\nBeep=\r\nCzysc=1\r\n"
-                                 "Aktualizacja=1\r\n" + Znacznik + "[Notatki]\r\nIlosc=-1\r\n");
+                                 "Aktualizacja=1\r\n" +
+                                     Znacznik + "[Notatki]\r\nIlosc=-1\r\n");
     // Only the file itself is left behind.
     QCOMPARE(QDir(katalog->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"dane.dat"});
 }
@@ -252,12 +253,13 @@ void TestPlikDanych::kolejnoscSekcjiIKluczy()
 
     ZapiszDane();
 
-    QCOMPARE(Czytaj(PlikDanych), "[MAIN]\r\nWersja=2,0\r\nIlosc=1\r\nBeep=-\r\nCzysc=0\r\nAktualizacja=1\r\n" + Znacznik +
-                                            QByteArray("[Zadanie0]\r\nTemat=Pierwsze\r\nCzas=30-03-2009 10:00:00\r\n"
-                                            "Tresc=treść\r\nOkresowosc=D7P2\r\nPokazane=-1\r\n"
-                                            "[Zadanie1]\r\nTemat=Drugie\r\nCzas=31-03-2009\r\nTresc=\r\n"
-                                            "Okresowosc=\r\nPokazane=0\r\n"
-                                            "[Notatki]\r\nIlosc=1\r\nNotatka0=jeden\r\nNotatka1=dwa\r\n"));
+    QCOMPARE(Czytaj(PlikDanych), "[MAIN]\r\nWersja=2,0\r\nIlosc=1\r\nBeep=-\r\nCzysc=0\r\nAktualizacja=1\r\n" +
+                                     Znacznik +
+                                     QByteArray("[Zadanie0]\r\nTemat=Pierwsze\r\nCzas=30-03-2009 10:00:00\r\n"
+                                                "Tresc=treść\r\nOkresowosc=D7P2\r\nPokazane=-1\r\n"
+                                                "[Zadanie1]\r\nTemat=Drugie\r\nCzas=31-03-2009\r\nTresc=\r\n"
+                                                "Okresowosc=\r\nPokazane=0\r\n"
+                                                "[Notatki]\r\nIlosc=1\r\nNotatka0=jeden\r\nNotatka1=dwa\r\n"));
 
     // And it reads back, the fraction of a second cut.
     Zadania.clear();
@@ -375,10 +377,9 @@ void TestPlikDanych::notatki_data()
 {
     QTest::addColumn<QByteArray>("sekcja");
     QTest::addColumn<QString>("notatki");
-    QTest::newRow("Notatka1 missing")
-        << QByteArray("Ilosc=2\r\nNotatka0=pierwsza\r\nNotatka2=trzecia\r\n") << "pierwsza|STOP|trzecia";
-    QTest::newRow("in file order, not key order")
-        << QByteArray("Notatka1=b\r\nIlosc=1\r\nNotatka0=a\r\n") << "a|b";
+    QTest::newRow("Notatka1 missing") << QByteArray("Ilosc=2\r\nNotatka0=pierwsza\r\nNotatka2=trzecia\r\n")
+                                      << "pierwsza|STOP|trzecia";
+    QTest::newRow("in file order, not key order") << QByteArray("Notatka1=b\r\nIlosc=1\r\nNotatka0=a\r\n") << "a|b";
     QTest::newRow("Ilosc -1") << QByteArray("Ilosc=-1\r\nNotatka0=a\r\n") << "";
     QTest::newRow("Ilosc -5") << QByteArray("Ilosc=-5\r\nNotatka0=a\r\n") << "";
     QTest::newRow("Ilosc missing") << QByteArray("Notatka0=a\r\n") << "";
@@ -446,7 +447,8 @@ void TestPlikDanych::nieudanyOdczyt()
 {
     const QByteArray plik = Main(3, "Czysc=0\r\n") + Sekcja(0, "a", "30-03-2009 08:00:00") +
                             Sekcja(1, "b", "31-02-2009 08:00:00") + Sekcja(2, "c", "30-03-2009 09:00:00") +
-                            Sekcja(3, "d", "30-03-2009 07:00:00", "-1") + "[Notatki]\r\nIlosc=1\r\nNotatka0=n\r\nNotatka1=m\r\n";
+                            Sekcja(3, "d", "30-03-2009 07:00:00", "-1") +
+                            "[Notatki]\r\nIlosc=1\r\nNotatka0=n\r\nNotatka1=m\r\n";
     Zapisz(PlikDanych, plik);
 
     for (const char* przyrostek : {".uszkodzony", ".uszkodzony1"}) {
@@ -457,7 +459,8 @@ void TestPlikDanych::nieudanyOdczyt()
         } catch (const BladProgramu& e) {
             QCOMPARE(QString::fromUtf8(e.what()), "'31-02-2009 08:00:00' is not a valid date and time\n\n"
                                                   "Nie wczytano zadań: 1.\n\n"
-                                                  "Nieodczytany plik zachowano jako: " + Q(kopia));
+                                                  "Nieodczytany plik zachowano jako: " +
+                                                      Q(kopia));
         }
         // Every task read whole, in file order (not sorted), and the notes.
         QCOMPARE(Tematy(), QString("a|c|d"));
@@ -485,13 +488,19 @@ void TestPlikDanych::absurdalnaIlosc_data()
     QTest::addColumn<QString>("blad");
     QTest::addColumn<QString>("tematy");
     QTest::newRow("2147483647") << QByteArray("2147483647")
-                                << "'' is not a valid date and time\n\nNie wczytano zadań: 2147483647." << "a";
-    QTest::newRow("-5") << QByteArray("-5") << "" << "";
-    QTest::newRow("-2147483648") << QByteArray("-2147483648") << "" << "";
-    QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << "" << "";
-    QTest::newRow("hex 1") << QByteArray("0x1") << "'' is not a valid date and time\n\nNie wczytano zadań: 1." << "a";
+                                << "'' is not a valid date and time\n\nNie wczytano zadań: 2147483647."
+                                << "a";
+    QTest::newRow("-5") << QByteArray("-5") << ""
+                        << "";
+    QTest::newRow("-2147483648") << QByteArray("-2147483648") << ""
+                                 << "";
+    QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << ""
+                                    << "";
+    QTest::newRow("hex 1") << QByteArray("0x1") << "'' is not a valid date and time\n\nNie wczytano zadań: 1."
+                           << "a";
     QTest::newRow("a million") << QByteArray("1000000")
-                               << "'' is not a valid date and time\n\nNie wczytano zadań: 1000000." << "a";
+                               << "'' is not a valid date and time\n\nNie wczytano zadań: 1000000."
+                               << "a";
 }
 
 // A count from the file sizes nothing: what is read is bounded by the
@@ -528,8 +537,8 @@ void TestPlikDanych::nieznanaRegula()
     QCOMPARE(Q(Zadania[0].Okresowosc), QString("D7P3"));
     QCOMPARE(Q(Zadania[1].Okresowosc), QString());
 
-    Zapisz(PlikDanych, Main(2) + Sekcja(0, "a", "30-03-2009", "0", "X5P0") + Sekcja(1, "b", "30-03-2009", "0", "E15P2") +
-                           Sekcja(2, "c", "31-03-2009", "0", "D0P0"));
+    Zapisz(PlikDanych, Main(2) + Sekcja(0, "a", "30-03-2009", "0", "X5P0") +
+                           Sekcja(1, "b", "30-03-2009", "0", "E15P2") + Sekcja(2, "c", "31-03-2009", "0", "D0P0"));
     WczytajDane();
     QCOMPARE(Tematy(), QString("a|b|c"));
     QCOMPARE(Q(Zadania[0].Okresowosc), QString());
@@ -644,7 +653,8 @@ void TestPlikDanych::plikZWindows()
                             "Temat=ignored\r\n"
                             "[Notatki]\r\n"
                             "Ilosc=1\r\n"
-                            "Notatka0='\xA3\xF3" "d\x9F'\r\n"
+                            "Notatka0='\xA3\xF3"
+                            "d\x9F'\r\n"
                             "; Notatka1=comment\r\n"
                             "Notatka1=a;b=c\r\n"
                             "[MAIN]\r\n"
@@ -663,7 +673,7 @@ void TestPlikDanych::plikZWindows()
     QCOMPARE(Teksty(Notatki), QString("Łódź|a;b=c"));
     QCOMPARE(Q(Beep), QString("-"));
     QVERIFY(!Czysc);
-    QVERIFY(Aktualizacja); // only the first MAIN counts
+    QVERIFY(Aktualizacja);  // only the first MAIN counts
     QCOMPARE(konwerter, 0);
 }
 
@@ -766,8 +776,7 @@ void TestPlikDanych::zadanieWEdycji_data()
     const double dziesiata = Data(2009, 3, 30, 10);
     QTest::newRow("before all") << Data(2009, 3, 30, 7) << "E|8|10a|10b|12" << false;
     QTest::newRow("equal goes in front") << dziesiata << "8|E|10a|10b|12" << false;
-    QTest::newRow("half a millisecond later is equal")
-        << dziesiata + 0.5 / MsNaDobe << "8|E|10a|10b|12" << false;
+    QTest::newRow("half a millisecond later is equal") << dziesiata + 0.5 / MsNaDobe << "8|E|10a|10b|12" << false;
     QTest::newRow("between") << Data(2009, 3, 30, 11) << "8|10a|10b|E|12" << false;
     QTest::newRow("after all") << Data(2009, 3, 31) << "8|10a|10b|12|E" << false;
     QTest::newRow("only task") << dziesiata << "E" << true;
@@ -779,10 +788,9 @@ void TestPlikDanych::zadanieWEdycji()
     QFETCH(QString, kolejnosc);
     QFETCH(bool, pustaLista);
     if (!pustaLista) {
-        Zadania = {Zadanie{"8", Data(2009, 3, 30, 8), "", "", false},
-                   Zadanie{"10a", Data(2009, 3, 30, 10), "", "", false},
-                   Zadanie{"10b", Data(2009, 3, 30, 10), "", "", false},
-                   Zadanie{"12", Data(2009, 3, 30, 12), "", "", false}};
+        Zadania = {
+            Zadanie{"8", Data(2009, 3, 30, 8), "", "", false}, Zadanie{"10a", Data(2009, 3, 30, 10), "", "", false},
+            Zadanie{"10b", Data(2009, 3, 30, 10), "", "", false}, Zadanie{"12", Data(2009, 3, 30, 12), "", "", false}};
     }
     const Zadanie edytowane{"E", czas, "treść", "D1P0", false};
     ZadanieWEdycji = &edytowane;
@@ -810,16 +818,18 @@ void TestPlikDanych::wczytywanieWTle_data()
     QTest::addColumn<bool>("zPrzebiegu");
     for (const bool po : {false, true}) {
         const char* kiedy = po ? "pass over" : "at once";
-        QTest::addRow("whole, %s", kiedy) << Main(1) + Sekcja(0, "a", "30-03-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00")
-                                          << QString() << "a|b" << 0 << po << true;
+        QTest::addRow("whole, %s", kiedy)
+            << Main(1) + Sekcja(0, "a", "30-03-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00") << QString()
+            << "a|b" << 0 << po << true;
         QTest::addRow("fails part-way, %s", kiedy)
             << Main(1) + Sekcja(0, "a", "31-02-2009 08:00:00") + Sekcja(1, "b", "31-03-2009 08:00:00")
-            << "'31-02-2009 08:00:00' is not a valid date and time" << "b" << 0 << po << false;
+            << "'31-02-2009 08:00:00' is not a valid date and time"
+            << "b" << 0 << po << false;
         QTest::addRow("another version, %s", kiedy)
-            << QByteArray("[MAIN]\r\nWersja=1,0\r\nIlosc=0\r\n") + Znacznik + Sekcja(0, "a", "30-03-2009 08:00:00") << QString()
-            << "a" << 1 << po << true;
-        QTest::addRow("Windows-1250, %s", kiedy) << Main(0) + Sekcja(0, "\xBF\xF3\xB3w", "30-03-2009 08:00:00")
-                                                 << QString() << "żółw" << 0 << po << false;
+            << QByteArray("[MAIN]\r\nWersja=1,0\r\nIlosc=0\r\n") + Znacznik + Sekcja(0, "a", "30-03-2009 08:00:00")
+            << QString() << "a" << 1 << po << true;
+        QTest::addRow("Windows-1250, %s", kiedy)
+            << Main(0) + Sekcja(0, "\xBF\xF3\xB3w", "30-03-2009 08:00:00") << QString() << "żółw" << 0 << po << false;
         QTest::addRow("no file, %s", kiedy) << QByteArray() << QString() << QString() << 0 << po << false;
     }
 }
@@ -894,7 +904,7 @@ void WstrzymajPrzebieg()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-} // namespace
+}  // namespace
 
 // A pass the thread has not made by the time the window needs the list is
 // not waited for: the file is read in place, and the thread, once it runs,
@@ -945,25 +955,23 @@ void TestPlikDanych::przebiegWTleNieCzeka()
 void TestPlikDanych::jedenPrzebiegJakCzytnikIni()
 {
     static const char* const Linie[] = {
-        "[MAIN]", "[main]", "[Zadanie0]", "[Zadanie1]", "[zadanie1]", "[ZADANIE2]", "[Zadanie3]",
-        "[Zadanie01]", "[Zadanie1 ]", " [Zadanie2]", "[Zadanie2]x", "[Zadanie4294967297]", "[Zadanie-1]",
-        "[Notatki]", "[Inne]", "[", "[Zadanie1=Temat", "[]",
-        "Ilosc=3", "Ilosc=1", "ilosc = 2", "Ilosc=-7", "Ilosc=x", "Ilosc=$3",
-        "Wersja=2,0", "Wersja=1,5", "Beep=dzwonek.wav", "Czysc=0", "Aktualizacja=1",
-        "Temat=a", "temat=b", " Temat = c ", "Temat=\"q\\nr\"", "Temat='z'", "Temat=\"\"", "Temat=zażółć",
-        "Czas=30-03-2009 10:00:00", "CZAS=31-03-2009", "Czas=", "Czas=zle", "Czas= 02-04-2009 08:15 ",
-        "Tresc=t", "Tresc=\"a\\r\\nb\"", "Okresowosc=D1P0", "Okresowosc=E1P2", "Okresowosc=X9",
-        "Pokazane=-1", "Pokazane=0", "pokazane=true", "Pokazane=tak", "Pokazane=",
-        "Notatka0=n", "notatka1=m", "Notatka3=x", "Notatka01=y",
-        "; Temat=komentarz", "", "   ", "=x", "bez znaku", "\tTemat\t=\tw\t",
+        "[MAIN]", "[main]", "[Zadanie0]", "[Zadanie1]", "[zadanie1]", "[ZADANIE2]", "[Zadanie3]", "[Zadanie01]",
+        "[Zadanie1 ]", " [Zadanie2]", "[Zadanie2]x", "[Zadanie4294967297]", "[Zadanie-1]", "[Notatki]", "[Inne]", "[",
+        "[Zadanie1=Temat", "[]", "Ilosc=3", "Ilosc=1", "ilosc = 2", "Ilosc=-7", "Ilosc=x", "Ilosc=$3", "Wersja=2,0",
+        "Wersja=1,5", "Beep=dzwonek.wav", "Czysc=0", "Aktualizacja=1", "Temat=a", "temat=b", " Temat = c ",
+        "Temat=\"q\\nr\"", "Temat='z'", "Temat=\"\"", "Temat=zażółć", "Czas=30-03-2009 10:00:00", "CZAS=31-03-2009",
+        "Czas=", "Czas=zle", "Czas= 02-04-2009 08:15 ", "Tresc=t", "Tresc=\"a\\r\\nb\"", "Okresowosc=D1P0",
+        "Okresowosc=E1P2", "Okresowosc=X9", "Pokazane=-1", "Pokazane=0", "pokazane=true", "Pokazane=tak",
+        "Pokazane=", "Notatka0=n", "notatka1=m", "Notatka3=x", "Notatka01=y", "; Temat=komentarz", "", "   ", "=x",
+        "bez znaku", "\tTemat\t=\tw\t",
         // Blanks in headers, our mark in other forms, Windows quoting,
         // numbers as flags, counts far beyond the keys.
         "[ MAIN ]", "[\tZadanie1\t]", "[ Notatki]", "Kalmiro=UTF-8;31-12-2009 23:58:59",
         "Kalmiro=UTF-8;31.12.2009 23:58:59", "Kalmiro=UTF-8;12/31/2009 23:58:59", "Kalmiro=UTF-8;zle",
         "Kalmiro=UTF-16;31-12-2009 23:58:59", "Czas=5.03.2030 10:00:00", "Czas=2030-03-05", "Czas=3/5/2030",
-        "Czas=13-05-2030", "Temat=\"C:\\nowy\\raport\"", "Temat=\" a\\n \"", "Tresc=\"\\x20a\\n\"",
-        "Tresc=\"\"x\"\"", "Pokazane=1.5", "Pokazane=0,0", "Pokazane=1e", "Ilosc=2147483647", "Ilosc=20000000",
-        "Notatka2147483646=x", "Notatka19999999=y", "[Zadanie1000000]", "Temat=D\xD3\xA3", "Temat=\xCA\x8C"};
+        "Czas=13-05-2030", "Temat=\"C:\\nowy\\raport\"", "Temat=\" a\\n \"", "Tresc=\"\\x20a\\n\"", "Tresc=\"\"x\"\"",
+        "Pokazane=1.5", "Pokazane=0,0", "Pokazane=1e", "Ilosc=2147483647", "Ilosc=20000000", "Notatka2147483646=x",
+        "Notatka19999999=y", "[Zadanie1000000]", "Temat=D\xD3\xA3", "Temat=\xCA\x8C"};
     static const char* const Konce[] = {"\r\n", "\n", "\r"};
     std::mt19937 los(20091215);
     auto z = [&](int n) { return int(los() % unsigned(n)); };
@@ -984,7 +992,7 @@ void TestPlikDanych::jedenPrzebiegJakCzytnikIni()
         for (int i = 0; i < ile; ++i) {
             b += Linie[z(ileLinii)];
             if (!naszUklad && z(30) == 0)
-                b += "\xB9"; // Windows-1250 "a" with ogonek, not UTF-8
+                b += "\xB9";  // Windows-1250 "a" with ogonek, not UTF-8
             b += Konce[z(3)];
         }
         if (z(6) == 0)
@@ -1029,7 +1037,8 @@ void TestPlikDanych::jedenPrzebiegJakCzytnikIni()
                 QFile::remove(kopie + '/' + k);
         }
         const QByteArray opis = "file " + QByteArray::number(plik) + ": " + b.toPercentEncoding(" []=;:,-");
-        QVERIFY2(wyniki[0].blad == wyniki[1].blad, opis + "\n" + wyniki[0].blad.toUtf8() + "\n" + wyniki[1].blad.toUtf8());
+        QVERIFY2(wyniki[0].blad == wyniki[1].blad,
+                 opis + "\n" + wyniki[0].blad.toUtf8() + "\n" + wyniki[1].blad.toUtf8());
         QVERIFY2(wyniki[0].zadania == wyniki[1].zadania,
                  opis + "\n" + wyniki[0].zadania.join(" / ").toUtf8() + "\n" + wyniki[1].zadania.join(" / ").toUtf8());
         QVERIFY2(wyniki[0].notatki == wyniki[1].notatki, opis);
@@ -1115,35 +1124,65 @@ void TestPlikDanych::jakWindows_data()
 
     const QByteArray bloki = "[ MAIN ]\r\nWersja=2,0\r\nIlosc=0\r\n[ Zadanie0 ]\r\nTemat=a\r\nCzas=30-03-2009\r\n"
                              "Pokazane=0\r\n[\tNotatki\t]\r\nIlosc=0\r\nNotatka0=n\r\n";
-    QTest::newRow("blanks inside the brackets") << bloki << "a" << "" << "n";
-    QTest::newRow("Notepad's Unicode")
-        << Utf16(QString::fromLatin1(bloki).replace("Temat=a", "Temat=żółw ĄĘ")) << "żółw ĄĘ" << "" << "n";
+    QTest::newRow("blanks inside the brackets") << bloki << "a"
+                                                << ""
+                                                << "n";
+    QTest::newRow("Notepad's Unicode") << Utf16(QString::fromLatin1(bloki).replace("Temat=a", "Temat=żółw ĄĘ"))
+                                       << "żółw ĄĘ"
+                                       << ""
+                                       << "n";
     auto zadanie = [](const QByteArray& temat, const QByteArray& tresc = "") {
         return "[MAIN]\r\nIlosc=0\r\n[Zadanie0]\r\nTemat=" + temat + "\r\nCzas=30-03-2009\r\nTresc=" + tresc +
                "\r\nPokazane=0\r\n";
     };
     // Quotes: one matching pair off, backslashes as they stand.
-    QTest::newRow("path in quotes") << zadanie("\"C:\\nowy\\raport\"") << "C:\\nowy\\raport" << "" << "";
+    QTest::newRow("path in quotes") << zadanie("\"C:\\nowy\\raport\"") << "C:\\nowy\\raport"
+                                    << ""
+                                    << "";
     QTest::newRow("path in quotes, Windows-1250")
-        << zadanie("\"C:\\nowy\\raport\"", "\xBF\xF3\xB3w") << "C:\\nowy\\raport" << "żółw" << "";
-    QTest::newRow("single quotes") << zadanie("' a\\\\b '") << " a\\\\b " << "" << "";
-    QTest::newRow("quotes in quotes") << zadanie("\"\"x\"\"") << "\"x\"" << "" << "";
+        << zadanie("\"C:\\nowy\\raport\"", "\xBF\xF3\xB3w") << "C:\\nowy\\raport"
+        << "żółw"
+        << "";
+    QTest::newRow("single quotes") << zadanie("' a\\\\b '") << " a\\\\b "
+                                   << ""
+                                   << "";
+    QTest::newRow("quotes in quotes") << zadanie("\"\"x\"\"") << "\"x\""
+                                      << ""
+                                      << "";
     QTest::newRow("UTF-8 with Notepad's mark") << "\xEF\xBB\xBF" + zadanie("żółw", "\"C:\\nowy\"") << "żółw"
-                                               << "C:\\nowy" << "";
+                                               << "C:\\nowy"
+                                               << "";
     // Windows-1250 bytes that happen to be valid UTF-8.
-    QTest::newRow("DÓŁ") << zadanie("D\xD3\xA3") << "DÓŁ" << "" << "";
-    QTest::newRow("PÓŁ ROKU") << zadanie("P\xD3\xA3 ROKU") << "PÓŁ ROKU" << "" << "";
-    QTest::newRow("ĘŚ") << zadanie("\xCA\x8C") << "ĘŚ" << "" << "";
-    QTest::newRow("ÓŻ") << zadanie("\xD3\xAF", "\xD3\xAF") << "ÓŻ" << "ÓŻ" << "";
+    QTest::newRow("DÓŁ") << zadanie("D\xD3\xA3") << "DÓŁ"
+                         << ""
+                         << "";
+    QTest::newRow("PÓŁ ROKU") << zadanie("P\xD3\xA3 ROKU") << "PÓŁ ROKU"
+                              << ""
+                              << "";
+    QTest::newRow("ĘŚ") << zadanie("\xCA\x8C") << "ĘŚ"
+                        << ""
+                        << "";
+    QTest::newRow("ÓŻ") << zadanie("\xD3\xAF", "\xD3\xAF") << "ÓŻ"
+                        << "ÓŻ"
+                        << "";
     // Ours, from before the mark: UTF-8, a line break in our escapes.
-    QTest::newRow("ours, unmarked") << zadanie("żółw", "\"a\\nb\\\\c\"") << "żółw" << "a\nb\\c" << "";
+    QTest::newRow("ours, unmarked") << zadanie("żółw", "\"a\\nb\\\\c\"") << "żółw"
+                                    << "a\nb\\c"
+                                    << "";
     // Plain ASCII could come from either: only our writer put line breaks
     // into a body, so a body is ours and a subject Windows'.
-    QTest::newRow("ASCII, unmarked") << zadanie("\"C:\\nowy\"", "\"a\\nb\\\\c\"") << "C:\\nowy" << "a\nb\\c" << "";
-    QTest::newRow("ours, unmarked, Cyrillic") << zadanie("привет") << "привет" << "" << "";
+    QTest::newRow("ASCII, unmarked") << zadanie("\"C:\\nowy\"", "\"a\\nb\\\\c\"") << "C:\\nowy"
+                                     << "a\nb\\c"
+                                     << "";
+    QTest::newRow("ours, unmarked, Cyrillic") << zadanie("привет") << "привет"
+                                              << ""
+                                              << "";
     // Ours: only a value Windows could not have quoted holds escapes.
-    QTest::newRow("ours, marked") << Main(0) + Sekcja(0, "\" C:\\nowy \"", "30-03-2009").replace("Tresc=", "Tresc=\"a\\nb\"")
-                                  << " C:\\nowy " << "a\nb" << "";
+    QTest::newRow("ours, marked") << Main(0) +
+                                         Sekcja(0, "\" C:\\nowy \"", "30-03-2009").replace("Tresc=", "Tresc=\"a\\nb\"")
+                                  << " C:\\nowy "
+                                  << "a\nb"
+                                  << "";
 }
 
 // Files as the Windows functions read them: headers, encodings and quotes.
@@ -1178,8 +1217,8 @@ void TestPlikDanych::bezSekcji_data()
     QTest::newRow("another program's INI") << QByteArray("[Inne]\r\nx=1\r\n") << true;
     QTest::newRow("plain text") << QByteArray("zakupy: chleb\r\n") << true;
     QTest::newRow("comment only") << QByteArray("; Kalmiro\r\n") << true;
-    QTest::newRow("UTF-16 big-endian")
-        << QByteArray("\xFE\xFF\0[\0M\0A\0I\0N\0]\0\r\0\n\0I\0l\0o\0s\0c\0=\0-\0001", 28) << true;
+    QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF\0[\0M\0A\0I\0N\0]\0\r\0\n\0I\0l\0o\0s\0c\0=\0-\0001", 28)
+                                       << true;
     QTest::newRow("blank lines") << QByteArray(" \r\n\r\n\t") << false;
     QTest::newRow("UTF-16 mark alone") << QByteArray("\xFF\xFE") << false;
     QTest::newRow("empty") << QByteArray() << false;
@@ -1198,7 +1237,9 @@ void TestPlikDanych::bezSekcji()
         QVERIFY2(blad, e.what());
         QCOMPARE(QString::fromUtf8(e.what()), "Unable to read " + Q(PlikDanych) +
                                                   "\n\nNie ma w nim żadnej sekcji danych.\n\n"
-                                                  "Nieodczytany plik zachowano jako: " + Q(PlikDanych) + ".uszkodzony"
+                                                  "Nieodczytany plik zachowano jako: " +
+                                                  Q(PlikDanych) +
+                                                  ".uszkodzony"
                                                   "\n\nZmiany nie zostaną zapisane, aby nie nadpisać tego pliku.");
         QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), plik);
     }
@@ -1215,14 +1256,17 @@ void TestPlikDanych::pominiete_data()
     QTest::addColumn<QString>("blad");
     QTest::addColumn<int>("ile");
     QTest::newRow("flag of the first") << Main(1) + Sekcja(0, "a", "30-03-2009", "tak") + Sekcja(1, "b", "30-03-2009")
-                                       << "b" << "'tak' is not a valid boolean value" << 1;
-    QTest::newRow("flag missing") << Main(0) + "[Zadanie0]\r\nTemat=a\r\nCzas=30-03-2009\r\n" << ""
+                                       << "b"
+                                       << "'tak' is not a valid boolean value" << 1;
+    QTest::newRow("flag missing") << Main(0) + "[Zadanie0]\r\nTemat=a\r\nCzas=30-03-2009\r\n"
+                                  << ""
                                   << "'' is not a valid boolean value" << 1;
-    QTest::newRow("sections missing") << Main(5) + Sekcja(0, "a", "30-03-2009") + Sekcja(3, "d", "30-03-2009")
-                                      << "a|d" << "'' is not a valid date and time" << 4;
+    QTest::newRow("sections missing") << Main(5) + Sekcja(0, "a", "30-03-2009") + Sekcja(3, "d", "30-03-2009") << "a|d"
+                                      << "'' is not a valid date and time" << 4;
     QTest::newRow("cut short") << Main(3) + Sekcja(0, "a", "30-03-2009") + Sekcja(1, "b", "30-03-2009") +
                                       "[Zadanie2]\r\nTemat=c\r\nCz\r\n"
-                               << "a|b" << "'' is not a valid date and time" << 2;
+                               << "a|b"
+                               << "'' is not a valid date and time" << 2;
     QTest::newRow("the lowest failure is told")
         << Main(3) + Sekcja(3, "d", "31-02-2009") + Sekcja(0, "a", "zle") + Sekcja(2, "c", "30-03-2009") << "c"
         << "'zle' is not a valid date and time" << 3;
@@ -1262,10 +1306,10 @@ void TestPlikDanych::datyInnychUstawien_data()
     QTest::addColumn<bool>("wstrzymany");
     const double marzec = Data(2030, 3, 5, 10);
     QTest::newRow("marked pl_PL file under en_US")
-        << "[MAIN]\r\nIlosc=0\r\nKalmiro=UTF-8;31.12.2009 23:58:59\r\n" + Sekcja(0, "a", "5.03.2030 10:00:00") << "en_US"
-        << marzec << "" << false;
-    QTest::newRow("marked fixed-form file under en_US") << Main(0) + Sekcja(0, "a", "05-03-2030 10:00:00") << "en_US"
-                                                        << marzec << "" << false;
+        << "[MAIN]\r\nIlosc=0\r\nKalmiro=UTF-8;31.12.2009 23:58:59\r\n" + Sekcja(0, "a", "5.03.2030 10:00:00")
+        << "en_US" << marzec << "" << false;
+    QTest::newRow("marked fixed-form file under en_US")
+        << Main(0) + Sekcja(0, "a", "05-03-2030 10:00:00") << "en_US" << marzec << "" << false;
     QTest::newRow("marked en_US file under pl_PL")
         << "[MAIN]\r\nIlosc=0\r\nKalmiro=UTF-8;12/31/2009 23:58:59\r\n" + Sekcja(0, "a", "3/5/2030 10:00:00") << "pl_PL"
         << marzec << "" << false;

@@ -110,8 +110,7 @@ void TestPolecenia::bezWybranegoZadania()
     QFETCH(int, strona);
     QFETCH(QString, polecenie);
     Srodowisko s(Teraz10);
-    s.ZapiszPlik({Zad("Przyszłe", Data(2009, 3, 31, 9, 0)), Zad("Nowsze", Data(2009, 4, 1, 9, 0))},
-                 {"notatka"});
+    s.ZapiszPlik({Zad("Przyszłe", Data(2009, 3, 31, 9, 0)), Zad("Nowsze", Data(2009, 4, 1, 9, 0))}, {"notatka"});
     s.UtworzOkna();
     Pokaz();
     MainForm->MFSpeed2Click();
@@ -229,8 +228,7 @@ void TestPolecenia::widocznyWybor()
     QFETCH(int, strona);
     Srodowisko s(Teraz10);
     s.ZapiszPlik({Zad("Stare 1", Data(2009, 3, 1, 9, 0)), Zad("Stare 2", Data(2009, 3, 2, 9, 0)),
-                  Zad("Okresowe 1", Data(2009, 3, 31, 9, 0), "D1P0"),
-                  Zad("Okresowe 2", Data(2009, 4, 1, 9, 0), "D7P0"),
+                  Zad("Okresowe 1", Data(2009, 3, 31, 9, 0), "D1P0"), Zad("Okresowe 2", Data(2009, 4, 1, 9, 0), "D7P0"),
                   Zad("Przyszłe 1", Data(2009, 4, 2, 9, 0)), Zad("Przyszłe 2", Data(2009, 4, 3, 9, 0))},
                  {"Notatka 1", "Notatka 2"});
     s.UtworzOkna();
@@ -280,13 +278,20 @@ void TestPolecenia::edycja_data()
 {
     QTest::addColumn<QString>("sposob");
     QTest::addColumn<QString>("temat");
-    QTest::newRow("przycisk Edytuj") << "przycisk" << "Dziś";
-    QTest::newRow("dwuklik przyszłych") << "MFTWszystkie" << "Dziś";
-    QTest::newRow("dwuklik okresowych") << "MFTOkresowe" << "Okresowe";
-    QTest::newRow("dwuklik archiwum") << "MFTArchiwum" << "Stare";
-    QTest::newRow("godzina wiersza dziś") << "LDGodzina1" << "Dziś";
-    QTest::newRow("temat wiersza dziś") << "LDTemat1" << "Dziś";
-    QTest::newRow("temat okresowego dziś") << "LDTemat0" << "Okresowe";
+    QTest::newRow("przycisk Edytuj") << "przycisk"
+                                     << "Dziś";
+    QTest::newRow("dwuklik przyszłych") << "MFTWszystkie"
+                                        << "Dziś";
+    QTest::newRow("dwuklik okresowych") << "MFTOkresowe"
+                                        << "Okresowe";
+    QTest::newRow("dwuklik archiwum") << "MFTArchiwum"
+                                      << "Stare";
+    QTest::newRow("godzina wiersza dziś") << "LDGodzina1"
+                                          << "Dziś";
+    QTest::newRow("temat wiersza dziś") << "LDTemat1"
+                                        << "Dziś";
+    QTest::newRow("temat okresowego dziś") << "LDTemat0"
+                                           << "Okresowe";
 }
 
 void TestPolecenia::edycja()

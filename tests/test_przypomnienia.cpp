@@ -30,7 +30,7 @@ const KontrolkiPF* PF()
 {
     static KontrolkiPF k;
     QObject* o = PrzypomnienieForm;
-    k = {W<QLabel>("PFTemat", o), W<QLabel>("PFCzas", o), W<QLabel>("PFOkresowosc", o),
+    k = {W<QLabel>("PFTemat", o), W<QLabel>("PFCzas", o),     W<QLabel>("PFOkresowosc", o),
          W<QLabel>("PFTresc", o), W<QComboBox>("PFOdloz", o), W<QPushButton>("BitBtn1", o)};
     return &k;
 }
@@ -141,8 +141,7 @@ private slots:
         QFETCH(bool, przypomniane);
         const TDateTime termin = Data(2009, 3, 30, 10, 0);
         Srodowisko s(termin + msPoTerminie / MsNaDobe);
-        s.ZapiszPlik({Zad("Spotkanie", termin, {}, false, "Sala 2\npiętro 3"),
-                      Zad("Jutro", Data(2009, 3, 31, 9, 0))});
+        s.ZapiszPlik({Zad("Spotkanie", termin, {}, false, "Sala 2\npiętro 3"), Zad("Jutro", Data(2009, 3, 31, 9, 0))});
         s.UtworzOkna();
         QVERIFY(s.mainTimerPoStarcie);
         QFile::remove(s.Plik());
@@ -237,8 +236,7 @@ private slots:
     {
         const TDateTime start = Data(2009, 3, 27, 8, 0);
         Srodowisko s(Data(2009, 3, 30, 12, 0));
-        s.ZapiszPlik({Zad("Leki", start, "D1P0", false, "Po śniadaniu"),
-                      Zad("Później", Data(2009, 3, 30, 18, 0))});
+        s.ZapiszPlik({Zad("Leki", start, "D1P0", false, "Po śniadaniu"), Zad("Później", Data(2009, 3, 30, 18, 0))});
         s.UtworzOkna();
         const QString opis = Q(OpisReguly("D1P0"));
         QVERIFY(!opis.isEmpty());
@@ -315,12 +313,11 @@ private slots:
         QTest::newRow("3 dni") << 9 << "3 dni" << t << t << Data(2009, 4, 2, 10, 0);
         QTest::newRow("1 tydzien") << 10 << "1 tydzień" << t << t << Data(2009, 4, 6, 10, 0);
         QTest::newRow("1 dzien przez koniec miesiaca")
-            << 8 << "1 dzień" << Data(2009, 1, 31, 23, 30) << Data(2009, 1, 31, 23, 30)
-            << Data(2009, 2, 1, 23, 30);
+            << 8 << "1 dzień" << Data(2009, 1, 31, 23, 30) << Data(2009, 1, 31, 23, 30) << Data(2009, 2, 1, 23, 30);
         // From the due time, not from now: a late reminder postponed by five
         // minutes is due again at once.
-        QTest::newRow("spoznione 5 minut") << 1 << "5 minut" << t << Data(2009, 3, 30, 10, 20)
-                                           << Data(2009, 3, 30, 10, 5);
+        QTest::newRow("spoznione 5 minut")
+            << 1 << "5 minut" << t << Data(2009, 3, 30, 10, 20) << Data(2009, 3, 30, 10, 5);
     }
 
     void odlozenie()
@@ -382,15 +379,12 @@ private slots:
         const QString a = "A | 30-03-2009 09:00:00 | pokazane";
         const QString oursPostponed = "Nasze | 30-03-2009 11:00:00";
         const QString b = "B | 30-03-2009 12:00:00";
-        QTest::newRow("wstawione przed")
-            << 0 << QStringList{a, "Nowe | 30-03-2009 09:30:00", oursPostponed, b};
+        QTest::newRow("wstawione przed") << 0 << QStringList{a, "Nowe | 30-03-2009 09:30:00", oursPostponed, b};
         QTest::newRow("usuniete przed") << 1 << QStringList{oursPostponed, b};
         QTest::newRow("usuniete") << 2 << QStringList{a, b};
-        QTest::newRow("inne na jego miejscu")
-            << 3 << QStringList{a, "Inne | 30-03-2009 10:00:00 | pokazane", b};
+        QTest::newRow("inne na jego miejscu") << 3 << QStringList{a, "Inne | 30-03-2009 10:00:00 | pokazane", b};
         QTest::newRow("w edycji") << 4 << QStringList{a, b};
-        QTest::newRow("zapisane w edytorze")
-            << 5 << QStringList{a, "Nasze | 30-03-2009 10:00:00", b};
+        QTest::newRow("zapisane w edytorze") << 5 << QStringList{a, "Nasze | 30-03-2009 10:00:00", b};
         QTest::newRow("lista pusta") << 6 << QStringList{};
     }
 
@@ -573,8 +567,7 @@ private slots:
         QTest::addColumn<QStringList>("zagrane");
         QTest::newRow("domyslny") << "" << QStringList{"<program>/Blubup.wav"};
         QTest::newRow("brak") << "-" << QStringList{};
-        QTest::newRow("wlasny") << "/home/ja/dźwięki/gong.wav"
-                                << QStringList{"/home/ja/dźwięki/gong.wav"};
+        QTest::newRow("wlasny") << "/home/ja/dźwięki/gong.wav" << QStringList{"/home/ja/dźwięki/gong.wav"};
     }
 
     // The sound starts with the reminder, once; "-" is silent and the rest
@@ -658,8 +651,8 @@ private slots:
 
         const Qt::WindowFlags f = PrzypomnienieForm->windowFlags();
         QVERIFY(f & Qt::WindowStaysOnTopHint);
-        QVERIFY(!(f & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                       Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)));
+        QVERIFY(!(f & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                       Qt::WindowSystemMenuHint)));
         QVERIFY(!PrzypomnienieForm->isModal());
         QVERIFY(MainForm->isEnabled());
         QCOMPARE(PrzypomnienieForm->windowTitle(), QStringLiteral("Kalmiro 2.0"));

@@ -65,7 +65,8 @@ bool Nad(qulonglong gora, qulonglong dol)
 bool NaEkranie(qulonglong id)
 {
     return X(QStringLiteral("xwininfo -id ") + Nr(id)).contains(QLatin1String("IsViewable")) &&
-           !X(QStringLiteral("xprop -id ") + Nr(id) + QStringLiteral(" _NET_WM_STATE")).contains(QLatin1String("HIDDEN"));
+           !X(QStringLiteral("xprop -id ") + Nr(id) + QStringLiteral(" _NET_WM_STATE"))
+                .contains(QLatin1String("HIDDEN"));
 }
 
 bool Kliknij(QPoint p, int przycisk = 1)
@@ -99,7 +100,12 @@ public:
     bool Uruchom()
     {
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pole")});
-        return p.waitForStarted(10000) && CzekajNa([this] { Czytaj(); return id != 0; }, 30000);
+        return p.waitForStarted(10000) && CzekajNa(
+                                              [this] {
+                                                  Czytaj();
+                                                  return id != 0;
+                                              },
+                                              30000);
     }
     void Czytaj()
     {
@@ -154,13 +160,22 @@ QString Fokus(QWidget* okno)
 // The user turns to the reminder on screen: it becomes the active window.
 bool Aktywuj(QWidget* okno)
 {
-    return Xdotool({"windowactivate", Nr(okno->winId())}) &&
-           CzekajNa([okno] { QCoreApplication::processEvents(); return okno->isActiveWindow(); }, 20000);
+    return Xdotool({"windowactivate", Nr(okno->winId())}) && CzekajNa(
+                                                                 [okno] {
+                                                                     QCoreApplication::processEvents();
+                                                                     return okno->isActiveWindow();
+                                                                 },
+                                                                 20000);
 }
 
 bool PoOchronie()
 {
-    return CzekajNa([] { QCoreApplication::processEvents(); return PrzypomnienieForm->Pojawienie.elapsed() > TPrzypomnienieForm::MsOchrony + 100; }, 30000);
+    return CzekajNa(
+        [] {
+            QCoreApplication::processEvents();
+            return PrzypomnienieForm->Pojawienie.elapsed() > TPrzypomnienieForm::MsOchrony + 100;
+        },
+        30000);
 }
 
 }  // namespace

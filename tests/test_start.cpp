@@ -111,10 +111,14 @@ private slots:
         QTest::addColumn<QString>("runtime2");
         QTest::addColumn<bool>("przenosny");
         QTest::addColumn<bool>("drugaKonczy");
-        QTest::newRow("same data, own runtime folders") << "a" << "r2" << false << true;
-        QTest::newRow("same data, same runtime folder") << "a" << "r1" << false << true;
-        QTest::newRow("other data, same runtime folder") << "b" << "r1" << false << false;
-        QTest::newRow("file beside the program") << "b" << "r2" << true << true;
+        QTest::newRow("same data, own runtime folders") << "a"
+                                                        << "r2" << false << true;
+        QTest::newRow("same data, same runtime folder") << "a"
+                                                        << "r1" << false << true;
+        QTest::newRow("other data, same runtime folder") << "b"
+                                                         << "r1" << false << false;
+        QTest::newRow("file beside the program") << "b"
+                                                 << "r2" << true << true;
     }
     void jednaKopiaNaPlikDanych()
     {
@@ -180,7 +184,8 @@ private slots:
         if (!thp.open(QIODevice::ReadOnly) || thp.readAll().contains("[never]"))
             QSKIP("no transparent huge pages on this system");
         const std::size_t rozmiar = std::size_t(8) << 20, strona = std::size_t(sysconf(_SC_PAGESIZE));
-        auto* p = static_cast<char*>(mmap(nullptr, rozmiar, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        auto* p =
+            static_cast<char*>(mmap(nullptr, rozmiar, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         QVERIFY(p != MAP_FAILED);
         // A block that starts and ends inside a page, as a vector's may.
         DuzeStronyPamieci(p + 100, rozmiar - 2 * strona);

@@ -2,8 +2,8 @@
 // Reminders on Wayland, in a headless weston with a private session bus the test starts and serves notifications on.
 // No compositor keeps a window above the others, so a reminder also comes as a notification whose action
 // brings it forward.
-#include "gui_fixture.h"
 #include "Powiadomienia.h"
+#include "gui_fixture.h"
 #include "serwery_pomoc.h"
 
 #include <QDBusConnection>
@@ -67,10 +67,7 @@ class TestWayland : public QObject {
     Usluga usluga;
     QDBusConnection polaczenie{QStringLiteral("usluga")};
 
-    bool Wlacz()
-    {
-        return polaczenie.registerService(Interfejs);
-    }
+    bool Wlacz() { return polaczenie.registerService(Interfejs); }
 
     void Sygnal(const QString& nazwa, uint id, const QString& tekst)
     {
@@ -142,9 +139,8 @@ private slots:
     {
         QVERIFY(Wlacz());
         QStringList wywolania;
-        Powiadomienia::Pokaz(QStringLiteral("Temat"), QStringLiteral("Tekst"), [&wywolania] {
-            wywolania << qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
-        });
+        Powiadomienia::Pokaz(QStringLiteral("Temat"), QStringLiteral("Tekst"),
+                             [&wywolania] { wywolania << qEnvironmentVariable("XDG_ACTIVATION_TOKEN"); });
         QTRY_COMPARE_WITH_TIMEOUT(usluga.wyslane.size(), 1, 20000);
         const uint id = usluga.wyslane[0].id;
         Sygnal(QStringLiteral("ActivationToken"), id, QStringLiteral("zeton-1"));
@@ -209,9 +205,8 @@ int main(int argc, char* argv[])
     serwery.Uruchom({"weston", "--backend=headless-backend.so", "--socket=" + gniazdo, "--idle-time=0"});
     const std::string szyna = folder + "/szyna";
     serwery.Uruchom({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + szyna});
-    const bool gotowe = CzekajNa([&] { return access((folder + "/" + gniazdo).c_str(), F_OK) == 0 &&
-                                              access(szyna.c_str(), F_OK) == 0; },
-                                 60000);
+    const bool gotowe = CzekajNa(
+        [&] { return access((folder + "/" + gniazdo).c_str(), F_OK) == 0 && access(szyna.c_str(), F_OK) == 0; }, 60000);
     int wynik = 1;
     if (!gotowe) {
         std::fprintf(stderr, "weston or dbus-daemon did not start\n");

@@ -34,18 +34,15 @@ public:
                         return;
                     sciezki << QString::fromLatin1(zapytanie->split(' ').value(1));
                     zapytanie->clear();
-                    s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: "
-                             + QByteArray::number(tresc.size()) + "\r\nConnection: close\r\n\r\n" + tresc);
+                    s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                             QByteArray::number(tresc.size()) + "\r\nConnection: close\r\n\r\n" + tresc);
                     s->disconnectFromHost();
                 });
             }
         });
     }
 
-    QString Adres() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/wersja.txt").arg(tcp.serverPort());
-    }
+    QString Adres() const { return QStringLiteral("http://127.0.0.1:%1/wersja.txt").arg(tcp.serverPort()); }
 };
 
 QLabel* Label13()
@@ -92,8 +89,8 @@ void TestWersja::plikWersji_data()
     QTest::newRow("spacja po") << QByteArray("2,0 \nB\n") << true << "B";
     QTest::newRow("jedna linia") << QByteArray("2,1\n") << true << QString();
     QTest::newRow("pusty plik") << QByteArray() << true << QString();
-    QTest::newRow("html jako tekst") << QByteArray("<html>\n<a href=\"http://x\">kliknij</a>\n")
-                                     << true << "<a href=\"http://x\">kliknij</a>";
+    QTest::newRow("html jako tekst") << QByteArray("<html>\n<a href=\"http://x\">kliknij</a>\n") << true
+                                     << "<a href=\"http://x\">kliknij</a>";
     QTest::newRow("duzy plik") << QByteArray("2,1\nDuży\n" + QByteArray(200000, 'x')) << true << "Duży";
 }
 
@@ -108,7 +105,8 @@ void TestWersja::plikWersji()
     Serwer serwer;
     serwer.tresc = tresc;
     AdresPlikuWersji = serwer.Adres();
-    const QStringList przed = QDir(QString::fromStdString(FolderProgramu)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const QStringList przed =
+        QDir(QString::fromStdString(FolderProgramu)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     Aktualizacja = true;
     Sprawdz();
 

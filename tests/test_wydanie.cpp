@@ -48,8 +48,8 @@ void TestWydanie::wpisAutostartu()
 {
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     Autostart::Zapisz(Autostart::LiniaPolecenia(false));
-    QFile f(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/autostart/kalmiro.desktop"));
+    QFile f(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/autostart/kalmiro.desktop"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> wiersze = f.readAll().split('\n');
     QVERIFY(wiersze.contains(QByteArray("Comment=Kalmiro ") + KALMIRO_WERSJA_PROJEKTU));

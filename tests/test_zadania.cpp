@@ -84,7 +84,7 @@ private slots:
         dodaj("c", Data(2009, 1, 3));
         UsunZadanie(1);
         QCOMPARE(kolejnosc(), QString("a,c"));
-        UsunZadanie(5);   // outside the list: nothing happens
+        UsunZadanie(5);  // outside the list: nothing happens
         UsunZadanie(-1);
         QCOMPARE(kolejnosc(), QString("a,c"));
     }
@@ -96,14 +96,12 @@ private slots:
         QTest::addColumn<int>("k");
         QTest::addColumn<int>("nowa");
         QTest::addColumn<QString>("wynik");
-        QTest::newRow("first to 10:00 stays in front of the 10:00s")
-            << QList<int>{9, 10, 10} << 0 << 10 << "t0,t1,t2";
+        QTest::newRow("first to 10:00 stays in front of the 10:00s") << QList<int>{9, 10, 10} << 0 << 10 << "t0,t1,t2";
         QTest::newRow("first to 11:00 goes last") << QList<int>{9, 10, 10} << 0 << 11 << "t1,t2,t0";
         QTest::newRow("last to 9:00 behind the 9:00") << QList<int>{9, 10, 11} << 2 << 9 << "t0,t2,t1";
         QTest::newRow("middle later") << QList<int>{9, 10, 11, 12} << 1 << 13 << "t0,t2,t3,t1";
         QTest::newRow("middle earlier") << QList<int>{9, 10, 11, 12} << 2 << 8 << "t2,t0,t1,t3";
-        QTest::newRow("middle to its neighbour's time stays")
-            << QList<int>{9, 10, 11} << 1 << 11 << "t0,t1,t2";
+        QTest::newRow("middle to its neighbour's time stays") << QList<int>{9, 10, 11} << 1 << 11 << "t0,t1,t2";
         QTest::newRow("only task") << QList<int>{9} << 0 << 15 << "t0";
     }
     void przesuwanie()

@@ -32,8 +32,7 @@ bool OtworzDoEdycji(int k);
 // The recurrence choices as the user sets them: wybor 0 clears the box,
 // 1 quick (row `szybki`), 2 detailed (`ilosc`, `jednostka`), 3 weekdays
 // (`dni`, the digits of the days to tick).
-void UstawWybor(int wybor, int szybki = 0, const QString& ilosc = {}, int jednostka = 0,
-                const QString& dni = {});
+void UstawWybor(int wybor, int szybki = 0, const QString& ilosc = {}, int jednostka = 0, const QString& dni = {});
 
 void Zapisz();
 void Odrzuc();

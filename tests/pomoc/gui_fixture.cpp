@@ -12,8 +12,7 @@ Srodowisko::Srodowisko(TDateTime teraz)
     const QString k = katalog.path();
     for (const char* d : {"data", "config", "runtime", "program"})
         QDir(k).mkpath(QString::fromLatin1(d));
-    QFile::setPermissions(k + QStringLiteral("/runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(k + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_DATA_HOME", (k + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (k + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (k + QStringLiteral("/runtime")).toLocal8Bit());
@@ -45,8 +44,8 @@ Srodowisko::~Srodowisko()
     ZegarSystemowy();
 }
 
-void Srodowisko::ZapiszPlik(const std::vector<Zadanie>& zadania, const std::vector<std::string>& notatki,
-                            bool czysc, bool aktualizacja)
+void Srodowisko::ZapiszPlik(const std::vector<Zadanie>& zadania, const std::vector<std::string>& notatki, bool czysc,
+                            bool aktualizacja)
 {
     QDir().mkpath(FolderDanych());
     Zadania = zadania;

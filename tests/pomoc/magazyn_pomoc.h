@@ -13,5 +13,5 @@
 // left to the test.
 void WyczyscMagazyn();
 
-Zadanie Zad(const std::string& temat, TDateTime czas, const std::string& okresowosc = {},
-            bool pokazane = false, const std::string& tresc = {});
+Zadanie Zad(const std::string& temat, TDateTime czas, const std::string& okresowosc = {}, bool pokazane = false,
+            const std::string& tresc = {});

@@ -78,8 +78,7 @@ public:
         int rura[2];
         if (pipe2(rura, O_CLOEXEC) != 0)
             return -1;
-        Uruchom({"Xvfb", "-displayfd", std::to_string(rura[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                 "tcp"},
+        Uruchom({"Xvfb", "-displayfd", std::to_string(rura[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
                 rura[1]);
         close(rura[1]);
         std::string linia;

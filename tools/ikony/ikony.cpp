@@ -46,8 +46,8 @@ int main(int argc, char* argv[])
             if (rozmiar.isEmpty())
                 rozmiar = QSizeF(n, n);
             rozmiar.scale(n, n, Qt::KeepAspectRatio);
-            svg.render(&p, QRectF((n - rozmiar.width()) / 2, (n - rozmiar.height()) / 2,
-                                  rozmiar.width(), rozmiar.height()));
+            svg.render(
+                &p, QRectF((n - rozmiar.width()) / 2, (n - rozmiar.height()) / 2, rozmiar.width(), rozmiar.height()));
         }
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(arg[2]).arg(n);
         const QString plik = folder + '/' + nazwa + QStringLiteral(".png");
