@@ -5,6 +5,13 @@
 # the first fault it finds.
 add_compile_options(-Wall -Wextra)
 
+# The developer and CI builds stop at a warning; a distribution's build with
+# another compiler does not.
+option(KALMIRO_WERROR "Treat compiler warnings as errors" OFF)
+if(KALMIRO_WERROR)
+  add_compile_options(-Werror)
+endif()
+
 option(KALMIRO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(KALMIRO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
