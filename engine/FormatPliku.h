@@ -5,7 +5,7 @@
 #pragma once
 
 #include "EngineUnit.h"
-#include "Ini.h"
+#include "TekstPliku.h"
 
 #include <cstdint>
 #include <string>
@@ -96,10 +96,10 @@ inline std::int32_t NumerZadania(std::string_view nazwa)
 std::string_view NazwaZNumerem(char* bufor, std::string_view przedrostek, long long k);
 
 // MAIN's Ilosc: the number of the last task, DomyslnaIlosc for none.
-std::int32_t IloscZadan(const CzytnikIni& ini);
+std::int32_t IloscZadan(const TekstPliku& plik);
 // The forms the file's dates are read in: those our mark records, else the
 // settings'. pewna: the file says its own form.
-FormatyRegionalne FormatyPliku(const CzytnikIni& ini, bool& pewna);
+FormatyRegionalne FormatyPliku(const TekstPliku& plik, bool& pewna);
 
 // The messages a task gets when its Czas or Pokazane key is missing, word
 // for word as a failed conversion of an empty value gives them.
