@@ -137,8 +137,8 @@ bool TylkoPolskieCp1250(std::string_view b)
 {
     // Windows-1250's Polish letters but ć, ę, ń and ó, whose bytes can only
     // start a three- or four-byte character in UTF-8.
-    static constexpr unsigned char Polskie[] = {0xA5, 0xC6, 0xCA, 0xA3, 0xD1, 0xD3, 0x8C, 0x8F,
-                                                0xAF, 0xB9, 0xB3, 0x9C, 0x9F, 0xBF};
+    static constexpr unsigned char Polskie[] = {0xA5, 0xC6, 0xCA, 0xA3, 0xD1, 0xD3, 0x8C,
+                                                0x8F, 0xAF, 0xB9, 0xB3, 0x9C, 0x9F, 0xBF};
     bool polska[256] = {};
     for (unsigned char c : Polskie)
         polska[c] = true;

@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 // Chooses the one-pass read for files as we write them; anything else, and
 // the tests' own choice, goes to the general reader.
 bool JednymPrzebiegiem = true;
-void (*DuzeStrony)(void* od, std::size_t ile) = nullptr;
 
 OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string& plik, const std::atomic<bool>* dosc)
 {
@@ -113,8 +112,6 @@ bool OdczytJednymPrzebiegiem::KoniecSekcji()
         const std::size_t ile = std::min(static_cast<std::size_t>(n_ + 1), rozmiar_ / 10 + 1);
         zadania_.reserve(ile);
         stan_.reserve(ile);
-        if (DuzeStrony)
-            DuzeStrony(zadania_.data(), zadania_.capacity() * sizeof(Zadanie));
     }
     return true;
 }

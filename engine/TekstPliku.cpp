@@ -127,8 +127,8 @@ TekstPliku::TekstPliku(std::string bajty)
     // Valid UTF-8 without our mark: ours from before the mark, or the
     // Windows program's 8-bit text that happens to be valid UTF-8.
     const bool cp1250 = !wybrane && RaczejCp1250(tekst);
-    const bool poza =
-        !wybrane && std::any_of(tekst.begin(), tekst.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool poza = !wybrane && std::any_of(tekst.begin(), tekst.end(),
+                                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     const std::string kopia = cp1250 ? tekst : std::string();
     ini_ = CzytnikIni(std::move(tekst));
     std::string znacznik;

@@ -10,6 +10,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The pass the start makes on a thread of its own. The thread touches nothing
@@ -74,6 +78,11 @@ void RozpocznijWczytywanie(void (*naWatku)())
                 // Out of memory and the like: the caller reads it again itself.
                 p->wynik = OdczytJednymPrzebiegiem::Inaczej;
             }
+#ifdef __GLIBC__
+            // The pass's buffers came from this thread's own heap, which
+            // would keep them for the rest of the program's life.
+            malloc_trim(0);
+#endif
             p->rozstrzygniete.exchange(true);
             p->koniec = true;
         });

@@ -183,7 +183,6 @@ private slots:
     void datyInnychUstawien_data();
     void datyInnychUstawien();
     void nieprzewidzianyBlad();
-    void duzeStronyDlaListy();
 };
 
 void TestPlikDanych::init()
@@ -201,7 +200,6 @@ void TestPlikDanych::init()
 void TestPlikDanych::cleanup()
 {
     JednymPrzebiegiem = true;
-    DuzeStrony = nullptr;
     PrzekazDoKonwertera = nullptr;
     ZadanieWEdycji = nullptr;
     katalog.reset();
@@ -1423,31 +1421,6 @@ void TestPlikDanych::nieprzewidzianyBlad()
         Zadania.clear();
         ZapiszDane();
         QCOMPARE(Czytaj(PlikDanych), plik);
-    }
-}
-
-// The big-page hint is worth having only if it covers the memory the loaded
-// list ends up in, on both ways a load goes.
-void TestPlikDanych::duzeStronyDlaListy()
-{
-    static const char* od = nullptr;
-    static std::size_t ile = 0;
-    DuzeStrony = [](void* p, std::size_t n) {
-        od = static_cast<const char*>(p);
-        ile = n;
-    };
-    constexpr int Zadan = 5000;
-    const QByteArray plik = PlikZadan(Zadan);
-    Zapisz(PlikDanych, plik);
-    for (const bool watek : {false, true}) {
-        od = nullptr;
-        ile = 0;
-        Zadania.clear();
-        WczytajTak(watek);
-        QCOMPARE(Zadania.size(), std::size_t(Zadan));
-        const auto* poczatek = reinterpret_cast<const char*>(Zadania.data());
-        const auto* koniec = reinterpret_cast<const char*>(Zadania.data() + Zadania.size());
-        QVERIFY2(od && od <= poczatek && koniec <= od + ile, watek ? "on the thread" : "in place");
     }
 }
 
