@@ -73,8 +73,9 @@ inline constexpr std::string_view FlagaZadania(bool v)
 
 // Blanks (spaces and tabs) taken off both ends.
 std::string_view Przytnij(std::string_view s);
-// Text to a 32-bit integer the way StrToIntDef reads it: blanks around,
-// an optional sign, decimal digits or "$"/"0x" and hex digits.
+// Text to a 32-bit integer as the Windows program read its counts and
+// flags: blanks around, an optional sign, decimal digits or "$"/"0x" and
+// hex digits.
 bool NaLiczbe(std::string_view s, std::int32_t& wynik);
 std::int32_t LiczbaLub(std::string_view s, std::int32_t domyslna);
 // A flag of a task (Pokazane): an integer, a decimal number, "true" or

@@ -3,7 +3,6 @@
 #include "OdczytJednymPrzebiegiem.h"
 #include "Kodowanie.h"
 #include "PlikPrywatny.h"
-#include "Wczytywanie.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,10 +11,6 @@
 #include <system_error>
 
 namespace fs = std::filesystem;
-
-// Chooses the one-pass read for files as we write them; anything else, and
-// the tests' own choice, goes to the general reader.
-bool JednymPrzebiegiem = true;
 
 OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string& plik, const std::atomic<bool>* dosc)
 {

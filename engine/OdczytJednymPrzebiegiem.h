@@ -65,6 +65,3 @@ private:
     std::size_t rozmiar_ = 0;
     std::string bufor_;
 };
-
-// WczytajDane for plik from a pass over it already made to the end.
-void WczytajZPrzebiegu(const std::string& plik, OdczytJednymPrzebiegiem& gotowy);

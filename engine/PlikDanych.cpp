@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data file: written whole, read by the general INI reader (or the one-pass one), a backup imported.
+#include "PlikDanych.h"
 #include "EngineUnit.h"
 #include "FormatPliku.h"
 #include "OdczytJednymPrzebiegiem.h"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The reading thread of the start: the one-pass read of the data file while the windows are built.
+// How the start reads the data file: the one-pass read on a thread of its own while the windows are built.
+#include "Wczytywanie.h"
 #include "EngineUnit.h"
 #include "OdczytJednymPrzebiegiem.h"
-#include "Wczytywanie.h"
+#include "PlikDanych.h"
 
 #include <atomic>
 #include <memory>
@@ -13,6 +14,10 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+// Chooses the one-pass read for files as we write them; anything else, and
+// the tests' own choice, goes to the general reader.
+bool JednymPrzebiegiem = true;
 
 namespace {
 
