@@ -26,9 +26,10 @@ std::string NazwaWMapie(std::string_view nazwa, int sekcja = -1)
     return n;
 }
 
+// ^Z ended a file under DOS, and the Windows functions still take it for a blank.
 inline bool Odstep(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\x1A';
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ CzytnikIni::CzytnikIni(std::string tekst) : tekst_(std::move(tekst))
 bool CzytnikIni::MaTresc() const
 {
     return std::any_of(tekst_.begin(), tekst_.end(),
-                       [](char c) { return !Odstep(c) && c != '\n' && c != '\v' && c != '\f' && c != '\x1A'; });
+                       [](char c) { return !Odstep(c) && c != '\n' && c != '\v' && c != '\f'; });
 }
 
 std::vector<std::string_view> CzytnikIni::Sekcje() const

@@ -53,6 +53,7 @@ public:
     // Key names of a section in file order, duplicates left out.
     std::vector<std::string_view> Klucze(int sekcja) const;
     std::size_t IleKluczy(int sekcja) const;
+    const std::string& Tekst() const { return tekst_; }
 
 private:
     struct Zakres {

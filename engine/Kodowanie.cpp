@@ -112,27 +112,6 @@ std::string Cp1250NaUtf8(std::string_view b)
     return s;
 }
 
-bool RaczejCp1250(std::string_view b)
-{
-    // Windows-1250's Polish letters.
-    static constexpr unsigned char Polskie[] = {0xA5, 0xC6, 0xCA, 0xA3, 0xD1, 0xD3, 0x8C, 0x8F, 0xAF,
-                                                0xB9, 0xE6, 0xEA, 0xB3, 0xF1, 0xF3, 0x9C, 0x9F, 0xBF};
-    bool polska[256] = {};
-    for (unsigned char c : Polskie)
-        polska[c] = true;
-    std::size_t znakow = 0, liter = 0;
-    for (char ch : b) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80)
-            continue;
-        if (c >= 0xC0)
-            ++znakow;  // a lead byte starts one UTF-8 character
-        if (polska[c])
-            ++liter;
-    }
-    return liter > znakow;
-}
-
 bool TylkoPolskieCp1250(std::string_view b)
 {
     // Windows-1250's Polish letters but ć, ę, ń and ó, whose bytes can only

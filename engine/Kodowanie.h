@@ -12,10 +12,6 @@ std::string Cp1250NaUtf8(std::string_view bajty);
 // UTF-16LE (no byte-order mark) to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16NaUtf8(std::string_view bajty);
 bool PoprawnyUtf8(std::string_view bajty);
-// Valid UTF-8 that is likelier Windows-1250 text: it reads as more Polish
-// letters in Windows-1250 than it has characters in UTF-8 ("DÓŁ" in
-// Windows-1250 is valid UTF-8, one Cyrillic letter).
-bool RaczejCp1250(std::string_view bajty);
 // Whether bytes that are valid UTF-8 can only be Polish Windows-1250 text:
 // they make no three- or four-byte character, and every byte above ASCII is
 // one of that code page's Polish letters. Such bytes pair up in UTF-8 only

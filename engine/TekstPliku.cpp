@@ -106,41 +106,37 @@ std::string_view ZakodujWartosc(std::string_view v, std::string& bufor)
 
 TekstPliku::TekstPliku(std::string bajty)
 {
-    std::string_view v(bajty);
-    std::string tekst;
-    bool wybrane = true;
-    if (v.substr(0, 2) == "\xFF\xFE") {
-        tekst = Utf16NaUtf8(v.substr(2));
-    } else if (v.substr(0, 3) == "\xEF\xBB\xBF") {
-        if (PoprawnyUtf8(v.substr(3))) {
-            bajty.erase(0, 3);
-            tekst = std::move(bajty);
-        } else {
-            tekst = Cp1250NaUtf8(v.substr(3));
-        }
-    } else if (!PoprawnyUtf8(v)) {
-        tekst = Cp1250NaUtf8(v);
-    } else {
-        tekst = std::move(bajty);
-        wybrane = false;
+    // The INI layout is all ASCII, which both 8-bit encodings keep as it is:
+    // the bytes are parsed as they stand, and only values are converted.
+    bool bom = false;
+    if (bajty.starts_with("\xFF\xFE")) {
+        ini_ = CzytnikIni(Utf16NaUtf8(std::string_view(bajty).substr(2)));
+        return;
     }
-    // Valid UTF-8 without our mark: ours from before the mark, or the
-    // Windows program's 8-bit text that happens to be valid UTF-8.
-    const bool cp1250 = !wybrane && RaczejCp1250(tekst);
-    const bool poza = !wybrane && std::any_of(tekst.begin(), tekst.end(),
-                                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    const std::string kopia = cp1250 ? tekst : std::string();
-    ini_ = CzytnikIni(std::move(tekst));
-    std::string znacznik;
-    const bool wlasny =
-        ini_.Wartosc(ini_.Sekcja(SekcjaMain), KluczWlasny, znacznik) && znacznik.starts_with(ZnacznikWlasny);
-    if (wlasny) {
+    if (bajty.starts_with("\xEF\xBB\xBF")) {
+        bajty.erase(0, 3);
+        bom = true;
+    }
+    ini_ = CzytnikIni(std::move(bajty));
+    std::string_view znacznik;
+    if (ini_.Surowa(ini_.Sekcja(SekcjaMain), KluczWlasny, znacznik) &&
+        BezCudzyslowow(znacznik).starts_with(ZnacznikWlasny)) {
         tryb_ = TrybWartosci::Wlasne;
-    } else if (cp1250) {
-        ini_ = CzytnikIni(Cp1250NaUtf8(kopia));
-    } else if (!wybrane) {
-        // That program wrote no UTF-8; plain ASCII could be either.
-        tryb_ = poza ? TrybWartosci::Dawne : TrybWartosci::Ascii;
+        obceLinie_ = true;
+    } else if (bom) {
+        obceLinie_ = true;
+    } else {
+        // Unmarked: the Windows program's 8-bit text, or ours from before
+        // the mark. Only UTF-8 that could not be Polish Windows-1250 is ours.
+        const std::string_view t = ini_.Tekst();
+        if (!PoprawnyUtf8(t) || TylkoPolskieCp1250(t)) {
+            cp1250_ = true;
+        } else {
+            // That program wrote no UTF-8; plain ASCII could be either.
+            const bool poza =
+                std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            tryb_ = poza ? TrybWartosci::Dawne : TrybWartosci::Ascii;
+        }
     }
 }
 
@@ -151,6 +147,14 @@ bool TekstPliku::Wartosc(int sekcja, std::string_view klucz, std::string& wynik)
     std::string_view surowa;
     if (!ini_.Surowa(sekcja, klucz, surowa))
         return false;
+    // A line that is not UTF-8 in a file that is came from another program
+    // (an editor saving in the system's code page): that line alone is read
+    // as Windows-1250.
+    std::string przekodowana;
+    if (cp1250_ || (obceLinie_ && !PoprawnyUtf8(surowa))) {
+        przekodowana = Cp1250NaUtf8(surowa);
+        surowa = przekodowana;
+    }
     TrybWartosci tryb = tryb_;
     if (tryb == TrybWartosci::Ascii)
         tryb = RowneBezWielkosci(klucz, NazwaPola(PTresc)) ? TrybWartosci::Dawne : TrybWartosci::Windows;

@@ -51,10 +51,11 @@ private:
 class TekstPliku {
 public:
     TekstPliku() = default;
-    // Takes the file's bytes as the Windows functions would: UTF-16LE after
-    // its byte-order mark; UTF-8 after a UTF-8 byte-order mark or when the
-    // file is marked as ours; otherwise UTF-8 only when that is the likelier
-    // reading of the bytes, Windows-1250 else.
+    // The file's bytes: UTF-16LE after its byte-order mark; UTF-8 after a
+    // UTF-8 byte-order mark or when the file is marked as ours, a value that
+    // is not UTF-8 there read as Windows-1250 on its own; otherwise UTF-8
+    // unless it is not valid UTF-8 or can only be Polish Windows-1250
+    // (TylkoPolskieCp1250), and then Windows-1250 throughout.
     explicit TekstPliku(std::string bajty);
     // Text already in UTF-8 (a part of a file), its values read as tryb says.
     TekstPliku(std::string utf8, TrybWartosci tryb);
@@ -69,4 +70,7 @@ public:
 private:
     CzytnikIni ini_;
     TrybWartosci tryb_ = TrybWartosci::Windows;
+    // Every value in Windows-1250; or UTF-8 with a value that is not read
+    // as Windows-1250.
+    bool cp1250_ = false, obceLinie_ = false;
 };

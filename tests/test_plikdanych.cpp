@@ -969,7 +969,14 @@ void TestPlikDanych::jedenPrzebiegJakCzytnikIni()
         "Kalmiro=UTF-16;31-12-2009 23:58:59", "Czas=5.03.2030 10:00:00", "Czas=2030-03-05", "Czas=3/5/2030",
         "Czas=13-05-2030", "Temat=\"C:\\nowy\\raport\"", "Temat=\" a\\n \"", "Tresc=\"\\x20a\\n\"", "Tresc=\"\"x\"\"",
         "Pokazane=1.5", "Pokazane=0,0", "Pokazane=1e", "Ilosc=2147483647", "Ilosc=20000000", "Notatka2147483646=x",
-        "Notatka19999999=y", "[Zadanie1000000]", "Temat=D\xD3\xA3", "Temat=\xCA\x8C"};
+        "Notatka19999999=y", "[Zadanie1000000]", "Temat=D\xD3\xA3", "Temat=\xCA\x8C",
+        // ^Z as a blank, a line in Windows-1250 in a file laid out as ours,
+        // dates of other locales.
+        "Temat=a\x1A", "\x1A", "Czas=30-03-2009 10:00:00\x1A",
+        "Notatka0=\xA3\xF3"
+        "d\x9F",
+        "Temat=Lekarz 🏥", "Czas=5. 3. 2030 10.00.00", "Czas=2030. 03. 05.", "Czas=13.03.2030 10.00.00",
+        "Czas=33-03-05"};
     static const char* const Konce[] = {"\r\n", "\n", "\r"};
     std::mt19937 los(20091215);
     auto z = [&](int n) { return int(los() % unsigned(n)); };
@@ -1175,6 +1182,31 @@ void TestPlikDanych::jakWindows_data()
     QTest::newRow("ours, unmarked, Cyrillic") << zadanie("привет") << "привет"
                                               << ""
                                               << "";
+    // Any three- or four-byte character says UTF-8, and so does a two-byte
+    // one that is not two Polish letters in Windows-1250.
+    QTest::newRow("ours, unmarked, emoji and a little Polish") << zadanie("Lekarz 🏥", "Wizyta o ósmej") << "Lekarz 🏥"
+                                                               << "Wizyta o ósmej"
+                                                               << "";
+    QTest::newRow("ours, unmarked, CJK") << zadanie("日本") << "日本"
+                                         << ""
+                                         << "";
+    // One line added by hand in Windows-1250 is read so, and only that one.
+    QTest::newRow("ours, marked, one note in Windows-1250")
+        << Main(0) + Sekcja(0, "żółw", "30-03-2009") + "[Notatki]\r\nIlosc=1\r\nNotatka0=\xA3\xF3" +
+               "d\x9F\r\nNotatka1=gęś\r\n"
+        << "żółw"
+        << ""
+        << "Łódź|gęś";
+    QTest::newRow("UTF-8 mark, one line in Windows-1250") << "\xEF\xBB\xBF" + zadanie("żółw", "\xBF\xF3\xB3w") << "żółw"
+                                                          << "żółw"
+                                                          << "";
+    // ^Z, the DOS end of file, is a blank at either end of a value.
+    QTest::newRow("^Z around values and at the end")
+        << QByteArray("[MAIN]\r\nIlosc=0\x1A\r\n[Zadanie0]\r\nTemat=\x1A a\x1A\r\nCzas=30-03-2009\x1A\r\n"
+                      "Pokazane=0\r\nTresc=\"b\x1A\"\r\n[Notatki]\r\nIlosc=0\r\nNotatka0=n\x1A")
+        << "a"
+        << "b\x1A"
+        << "n";
     // Ours: only a value Windows could not have quoted holds escapes.
     QTest::newRow("ours, marked") << Main(0) +
                                          Sekcja(0, "\" C:\\nowy \"", "30-03-2009").replace("Tresc=", "Tresc=\"a\\nb\"")
