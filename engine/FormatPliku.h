@@ -113,8 +113,9 @@ struct OdczytZadan {
     std::vector<Zadanie> zadania;
     std::string pierwszyBlad;
     long long pominiete = 0;
-    // A date that reads in another usual form in a file that does not say
-    // its own: written under other settings, so no task of it is safe to save.
+    // The file's dates are in no one form that can be told from them
+    // (FormaDat::Niepewna): written under other settings, so no task of it
+    // is safe to save.
     bool innaForma = false;
 
     void Pomin(long long ile, const std::string& blad)

@@ -192,7 +192,7 @@ std::string PlikDoOdczytu()
 OdczytZadan CzytajZadania(const TekstPliku& ini, std::int32_t n)
 {
     bool pewna = false;
-    const FormatyRegionalne f = FormatyPliku(ini, pewna);
+    FormatyRegionalne f = FormatyPliku(ini, pewna);
     std::vector<std::pair<std::int32_t, int>> numery;
     {
         const auto nazwy = ini.Ini().Sekcje();
@@ -204,9 +204,17 @@ OdczytZadan CzytajZadania(const TekstPliku& ini, std::int32_t n)
         std::sort(numery.begin(), numery.end());
 
     OdczytZadan o;
+    std::string wartosc;
+    if (!pewna) {
+        // The file does not say what form its dates are in: they say it
+        // themselves, or nothing may be written over it.
+        std::vector<std::string> czasy(numery.size());
+        for (std::size_t i = 0; i < numery.size(); ++i)
+            ini.Wartosc(numery[i].second, NazwaPola(PCzas), czasy[i]);
+        o.innaForma = FormaZDat(czasy, f) == FormaDat::Niepewna;
+    }
     o.zadania.reserve(numery.size());
     long long dalej = 0;
-    std::string wartosc;
     for (const auto& [k, s] : numery) {
         if (k > dalej)
             o.Pomin(k - dalej, BrakCzasu());
@@ -219,7 +227,6 @@ OdczytZadan CzytajZadania(const TekstPliku& ini, std::int32_t n)
             z.Czas = ParsujDateCzas(wartosc, f);
         } catch (const BladProgramu& e) {
             o.Pomin(1, e.what());
-            o.innaForma = o.innaForma || (!pewna && DataWInnejFormie(wartosc, f));
             continue;
         }
         ini.Wartosc(s, NazwaPola(PTresc), z.Tresc);
@@ -272,7 +279,8 @@ void CzytajPlikDanych(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
             return;
         std::string komunikat = o.pierwszyBlad + "\n\nNie wczytano zadań: " + std::to_string(o.pominiete) + ".";
         if (o.innaForma)
-            komunikat += "\n\nDaty w pliku zapisano w innym formacie niż obecne ustawienia regionalne.";
+            komunikat += "\n\nDaty w pliku zapisano w innym formacie niż obecne ustawienia regionalne, a z samych "
+                         "dat nie wynika, w którym.";
         ZglosNieodczytane(plik, komunikat, o.innaForma);
     };
 

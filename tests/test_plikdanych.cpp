@@ -199,6 +199,7 @@ void TestPlikDanych::init()
 
 void TestPlikDanych::cleanup()
 {
+    ZegarSystemowy();
     JednymPrzebiegiem = true;
     PrzekazDoKonwertera = nullptr;
     ZadanieWEdycji = nullptr;
@@ -1331,29 +1332,59 @@ void TestPlikDanych::datyInnychUstawien_data()
 {
     QTest::addColumn<QByteArray>("plik");
     QTest::addColumn<QString>("ustawienia");
-    QTest::addColumn<double>("czas");
+    QTest::addColumn<QList<double>>("czasy");
     QTest::addColumn<QString>("blad");
     QTest::addColumn<bool>("wstrzymany");
     const double marzec = Data(2030, 3, 5, 10);
+    auto bez = [](const QByteArray& zadania, int ilosc) {
+        return "[MAIN]\r\nIlosc=" + QByteArray::number(ilosc) + "\r\n" + zadania;
+    };
     QTest::newRow("marked pl_PL file under en_US")
         << "[MAIN]\r\nIlosc=0\r\nKalmiro=UTF-8;31.12.2009 23:58:59\r\n" + Sekcja(0, "a", "5.03.2030 10:00:00")
-        << "en_US" << marzec << "" << false;
+        << "en_US" << QList<double>{marzec} << "" << false;
     QTest::newRow("marked fixed-form file under en_US")
-        << Main(0) + Sekcja(0, "a", "05-03-2030 10:00:00") << "en_US" << marzec << "" << false;
+        << Main(0) + Sekcja(0, "a", "05-03-2030 10:00:00") << "en_US" << QList<double>{marzec} << "" << false;
     QTest::newRow("marked en_US file under pl_PL")
         << "[MAIN]\r\nIlosc=0\r\nKalmiro=UTF-8;12/31/2009 23:58:59\r\n" + Sekcja(0, "a", "3/5/2030 10:00:00") << "pl_PL"
-        << marzec << "" << false;
-    QTest::newRow("unmarked pl_PL file under en_US")
-        << "[MAIN]\r\nIlosc=0\r\n" + Sekcja(0, "a", "5.03.2030 10:00:00") << "en_US" << 0.0
-        << "'5.03.2030 10:00:00' is not a valid date and time" << true;
-    QTest::newRow("unmarked, a day above 12 under month first")
-        << "[MAIN]\r\nIlosc=1\r\n" + Sekcja(0, "a", "03-05-2030") + Sekcja(1, "b", "13-05-2030") << "MDR-" << 0.0
-        << "'13-05-2030' is not a valid date and time" << true;
+        << QList<double>{marzec} << "" << false;
     QTest::newRow("unmarked, year first under en_US")
-        << "[MAIN]\r\nIlosc=0\r\n" + Sekcja(0, "a", "2030-03-05 10:00:00") << "en_US" << marzec << "" << false;
+        << bez(Sekcja(0, "a", "2030-03-05 10:00:00"), 0) << "en_US" << QList<double>{marzec} << "" << false;
+    // Unmarked files are read in the form their dates show, when only one
+    // form reads them all as the same days.
+    QTest::newRow("unmarked, a day above 12 under month first")
+        << bez(Sekcja(0, "a", "03-05-2030") + Sekcja(1, "b", "13-05-2030"), 1) << "MDR-"
+        << QList<double>{Data(2030, 5, 3), Data(2030, 5, 13)} << "" << false;
+    QTest::newRow("unmarked fi_FI file under pl_PL")
+        << bez(Sekcja(0, "a", "5.3.2030 10.00.00"), 0) << "pl_PL" << QList<double>{marzec} << "" << false;
+    QTest::newRow("unmarked da_DK file under en_US")
+        << bez(Sekcja(0, "a", "05.03.2030 10.00.00") + Sekcja(1, "b", "13.03.2030 08.15.00"), 1) << "en_US"
+        << QList<double>{marzec, Data(2030, 3, 13, 8, 15)} << "" << false;
+    QTest::newRow("unmarked hu_HU file under pl_PL")
+        << bez(Sekcja(0, "a", "2030. 03. 05 10:00:00") + Sekcja(1, "b", "2030. 03. 05. 10:00:00"), 1) << "pl_PL"
+        << QList<double>{marzec, marzec} << "" << false;
+    QTest::newRow("unmarked sk_SK file under pl_PL, a day above 12")
+        << bez(Sekcja(0, "a", "5. 3. 2030 10:00:00") + Sekcja(1, "b", "13. 3. 2030"), 1) << "pl_PL"
+        << QList<double>{marzec, Data(2030, 3, 13)} << "" << false;
+    QTest::newRow("unmarked yy-MM-dd file under pl_PL")
+        << bez(Sekcja(0, "a", "33-03-05") + Sekcja(1, "b", "30-12-31"), 1) << "pl_PL"
+        << QList<double>{Data(2033, 3, 5), Data(2030, 12, 31)} << "" << false;
+    // A genuinely bad date loses its own task, in the file's form too.
     QTest::newRow("unmarked, 31 February in the settings' form")
-        << "[MAIN]\r\nIlosc=0\r\n" + Sekcja(0, "a", "31.02.2030") << "pl_PL" << 0.0
+        << bez(Sekcja(0, "a", "31.02.2030"), 0) << "pl_PL" << QList<double>{}
         << "'31.02.2030' is not a valid date and time" << false;
+    QTest::newRow("unmarked hr_HR file under en_US, 31 February")
+        << bez(Sekcja(0, "a", "05. 03. 2030. 10:00:00") + Sekcja(1, "b", "31. 02. 2030.") +
+                   Sekcja(2, "c", "13. 03. 2030."),
+               2)
+        << "en_US" << QList<double>{marzec, Data(2030, 3, 13)} << "'31. 02. 2030.' is not a valid date and time"
+        << false;
+    // Dates that two forms read as different days: nothing is saved over them.
+    QTest::newRow("unmarked pl_PL file under en_US, no day above 12")
+        << bez(Sekcja(0, "a", "5.03.2030 10:00:00"), 0) << "en_US" << QList<double>{}
+        << "'5.03.2030 10:00:00' is not a valid date and time" << true;
+    QTest::newRow("unmarked sk_SK file under pl_PL, no day above 12")
+        << bez(Sekcja(0, "a", "5. 3. 2030 10:00:00"), 0) << "pl_PL" << QList<double>{}
+        << "'5. 3. 2030 10:00:00' is not a valid date and time" << true;
 }
 
 // A date is read in the form it was written in, or the load fails and
@@ -1362,9 +1393,10 @@ void TestPlikDanych::datyInnychUstawien()
 {
     QFETCH(QByteArray, plik);
     QFETCH(QString, ustawienia);
-    QFETCH(double, czas);
+    QFETCH(QList<double>, czasy);
     QFETCH(QString, blad);
     QFETCH(bool, wstrzymany);
+    UstawTeraz(Data(2024, 6, 15, 12));
     const std::array<std::string, 12> nazwy = FormatyStale().nazwyMiesiecy;
     if (ustawienia == "en_US")
         Formaty = DostosujFormaty("M/d/yy", "h:mm:ss AP t", nazwy);
@@ -1373,19 +1405,25 @@ void TestPlikDanych::datyInnychUstawien()
     else
         Formaty = DostosujFormaty("MM-dd-yyyy", "HH:mm:ss", nazwy);
     Zapisz(PlikDanych, plik);
+    auto odczytane = [] {
+        QList<double> w;
+        for (const Zadanie& z : Zadania)
+            w << z.Czas;
+        return w;
+    };
     for (const bool jeden : {true, false}) {
         JednymPrzebiegiem = jeden;
         ZapisWstrzymany = false;
         try {
             WczytajDane();
             QVERIFY(blad.isEmpty());
-            QCOMPARE(int(Zadania.size()), 1);
-            QCOMPARE(Zadania[0].Czas, czas);
         } catch (const BladProgramu& e) {
             QVERIFY2(!blad.isEmpty(), e.what());
             QCOMPARE(QString::fromUtf8(e.what()).section("\n\n", 0, 0), blad);
             QCOMPARE(QString::fromUtf8(e.what()).contains("Zmiany nie zostaną zapisane"), wstrzymany);
         }
+        if (!wstrzymany)
+            QCOMPARE(odczytane(), czasy);
         QCOMPARE(ZapisWstrzymany, wstrzymany);
     }
     ZapiszDane();
@@ -1395,11 +1433,8 @@ void TestPlikDanych::datyInnychUstawien()
     }
     // Saved under these settings, it reads the same under others.
     Formaty = FormatyStale();
-    const auto przed = Zadania.size();
     WczytajDane();
-    QCOMPARE(Zadania.size(), przed);
-    if (przed)
-        QCOMPARE(Zadania[0].Czas, czas);
+    QCOMPARE(odczytane(), czasy);
 }
 
 // While not 0, every allocation of at least this many bytes fails, in this
