@@ -174,6 +174,7 @@ private slots:
     void prawaPliku_data();
     void prawaPliku();
     void kopiaNieudanegoOdczytuPrywatna();
+    void kopiaRazNaTresc();
     void jakWindows_data();
     void jakWindows();
     void bezSekcji_data();
@@ -450,8 +451,9 @@ void TestPlikDanych::nieudanyOdczyt()
                             "[Notatki]\r\nIlosc=1\r\nNotatka0=n\r\nNotatka1=m\r\n";
     Zapisz(PlikDanych, plik);
 
-    for (const char* przyrostek : {".uszkodzony", ".uszkodzony1"}) {
-        const std::string kopia = PlikDanych + przyrostek;
+    // The same file failing again is kept once.
+    const std::string kopia = PlikDanych + ".uszkodzony";
+    for (int raz = 0; raz < 2; ++raz) {
         try {
             WczytajDane();
             QFAIL("the load should have failed");
@@ -469,8 +471,9 @@ void TestPlikDanych::nieudanyOdczyt()
         QVERIFY(!ZapisWstrzymany);
         QCOMPARE(Czytaj(kopia), plik);
     }
+    QVERIFY(!QFile::exists(Q(PlikDanych + ".uszkodzony1")));
 
-    // Later saves write what was read; the copies stay, and the next load
+    // Later saves write what was read; the copy stays, and the next load
     // has nothing to say.
     ZapiszDane();
     QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), plik);
@@ -1121,6 +1124,23 @@ void TestPlikDanych::kopiaNieudanegoOdczytuPrywatna()
     QCOMPARE(Prawa(PlikDanych + ".uszkodzony"), 0600);
 }
 
+// While nothing may be written over a file, every start that fails on it
+// keeps at most one copy of each content it found, not one more a start.
+void TestPlikDanych::kopiaRazNaTresc()
+{
+    const QByteArray pierwszy = "[Inne]\r\nx=1\r\n", drugi = "[Inne]\r\nx=2\r\n";
+    for (const QByteArray& plik : {pierwszy, pierwszy, drugi, drugi, pierwszy}) {
+        Zapisz(PlikDanych, plik);
+        ZapisWstrzymany = false;
+        QVERIFY_THROWS_EXCEPTION(BladProgramu, WczytajDane());
+        QVERIFY(ZapisWstrzymany);
+    }
+    QCOMPARE(QDir(katalog->path()).entryList({"dane.dat.uszkodzony*"}, QDir::Files, QDir::Name),
+             QStringList({"dane.dat.uszkodzony", "dane.dat.uszkodzony1"}));
+    QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), pierwszy);
+    QCOMPARE(Czytaj(PlikDanych + ".uszkodzony1"), drugi);
+}
+
 void TestPlikDanych::jakWindows_data()
 {
     QTest::addColumn<QByteArray>("plik");
@@ -1320,7 +1340,7 @@ void TestPlikDanych::pominiete()
         } catch (const BladProgramu& e) {
             QCOMPARE(QString::fromUtf8(e.what()), blad + "\n\nNie wczytano zadań: " + QString::number(ile) +
                                                       ".\n\nNieodczytany plik zachowano jako: " + Q(PlikDanych) +
-                                                      (jeden ? ".uszkodzony" : ".uszkodzony1"));
+                                                      ".uszkodzony");
         }
         QCOMPARE(Tematy(), tematy);
         QCOMPARE(Teksty(Notatki), QString("n"));
