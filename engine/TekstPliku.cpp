@@ -108,23 +108,21 @@ TekstPliku::TekstPliku(std::string bajty)
 {
     // The INI layout is all ASCII, which both 8-bit encodings keep as it is:
     // the bytes are parsed as they stand, and only values are converted.
-    bool bom = false;
-    if (bajty.starts_with("\xFF\xFE")) {
-        ini_ = CzytnikIni(Utf16NaUtf8(std::string_view(bajty).substr(2)));
-        return;
-    }
-    if (bajty.starts_with("\xEF\xBB\xBF")) {
+    // A byte-order mark says the encoding: Notepad's "Unicode", made UTF-8
+    // here, or UTF-8.
+    const bool utf16 = bajty.starts_with("\xFF\xFE"), bom = bajty.starts_with("\xEF\xBB\xBF");
+    if (utf16)
+        bajty = Utf16NaUtf8(std::string_view(bajty).substr(2));
+    else if (bom)
         bajty.erase(0, 3);
-        bom = true;
-    }
     ini_ = CzytnikIni(std::move(bajty));
     std::string_view znacznik;
     if (ini_.Surowa(ini_.Sekcja(SekcjaMain), KluczWlasny, znacznik) &&
         BezCudzyslowow(znacznik).starts_with(ZnacznikWlasny)) {
         tryb_ = TrybWartosci::Wlasne;
         obceLinie_ = true;
-    } else if (bom) {
-        obceLinie_ = true;
+    } else if (utf16 || bom) {
+        obceLinie_ = bom;
     } else {
         // Unmarked: the Windows program's 8-bit text, or ours from before
         // the mark. Only UTF-8 that could not be Polish Windows-1250 is ours.

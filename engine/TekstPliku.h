@@ -70,7 +70,7 @@ public:
 private:
     CzytnikIni ini_;
     TrybWartosci tryb_ = TrybWartosci::Windows;
-    // Every value in Windows-1250; or UTF-8 with a value that is not read
-    // as Windows-1250.
+    // cp1250_: every value is Windows-1250. obceLinie_: the file is UTF-8,
+    // and a value that is not valid UTF-8 is Windows-1250.
     bool cp1250_ = false, obceLinie_ = false;
 };

@@ -1218,6 +1218,11 @@ void TestPlikDanych::jakWindows_data()
         << "żółw"
         << ""
         << "Łódź|gęś";
+    QTest::newRow("ours, marked, saved by Notepad as Unicode")
+        << Utf16(QString::fromUtf8(Main(0) + Sekcja(0, "żółw", "30-03-2009").replace("Tresc=", "Tresc=\"a\\nb\"")))
+        << "żółw"
+        << "a\nb"
+        << "";
     QTest::newRow("UTF-8 mark, one line in Windows-1250") << "\xEF\xBB\xBF" + zadanie("żółw", "\xBF\xF3\xB3w") << "żółw"
                                                           << "żółw"
                                                           << "";
