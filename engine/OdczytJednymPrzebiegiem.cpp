@@ -113,7 +113,8 @@ bool OdczytJednymPrzebiegiem::KoniecSekcji()
 
 bool OdczytJednymPrzebiegiem::Linia(std::string_view linia)
 {
-    // Any byte that is not UTF-8 makes it a Windows-1250 file, all of it.
+    // A line that is not UTF-8 (one added in Windows-1250) is the general
+    // reader's to read.
     if (!PoprawnyUtf8(linia))
         return false;
     const LiniaIni l = RozbierzLinieIni(linia);
