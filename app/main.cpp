@@ -44,7 +44,6 @@ int main(int argc, char* argv[])
     // with Qt running.
     UstawFormatyRegionalne();
     FolderProgramu = FolderProgramuSystemu();
-    DuzeStrony = DuzeStronyPamieci;
     bool przekazany = false;
     PrzekazDoKonwertera = [&przekazany] {
         QProcess::startDetached(QString::fromStdString(FolderProgramu) + QStringLiteral("/Konwerter.exe"));

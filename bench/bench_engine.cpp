@@ -220,8 +220,6 @@ int main(int argc, char** argv)
     PlikDanych = katalog.filePath("dane.dat").toStdString();
     FolderProgramu.clear();
     Formaty = FormatyStale();
-    // As the program sets it.
-    DuzeStrony = DuzeStronyPamieci;
 
     const TDateTime teraz = Teraz();
     UstawTeraz(teraz);

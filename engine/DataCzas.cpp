@@ -32,13 +32,6 @@ ch::year_month_day dataDnia(long long numer)
     return ch::year_month_day{Epoka + ch::days{numer}};
 }
 
-// Before the epoch a day runs from its whole number downwards, so the
-// numerically smallest value is the last millisecond of 1 January of year 1.
-TDateTime wZakresie(TDateTime a)
-{
-    return std::clamp(a, NajwczesniejszaData() - (MsDoby - 1) / MsNaDobe, NajpozniejszaData());
-}
-
 }  // namespace
 
 TDateTime NajwczesniejszaData()
@@ -51,6 +44,15 @@ TDateTime NajpozniejszaData()
 {
     static const TDateTime v = static_cast<TDateTime>(numerDnia(9999, 12, 31)) + (MsDoby - 1) / MsNaDobe;
     return v;
+}
+
+TDateTime WKalendarzu(TDateTime a)
+{
+    // Before the epoch a day runs from its whole number downwards, so the
+    // numerically smallest value is the last millisecond of 1 January of year 1.
+    if (a < NajwczesniejszaData() - (MsDoby - 1) / MsNaDobe)
+        return NajwczesniejszaData();
+    return std::min(a, NajpozniejszaData());
 }
 
 bool PoprawnaData(int rok, int miesiac, int dzien)
@@ -88,7 +90,7 @@ TDateTime Zloz(const CzesciDaty& c)
 
 CzesciDaty Rozloz(TDateTime a)
 {
-    a = wZakresie(a);
+    a = WKalendarzu(a);
     long long dzien;
     long long ms;
     if (a >= 0) {

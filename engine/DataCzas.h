@@ -15,9 +15,13 @@ struct CzesciDaty {
     int godzina = 0, minuta = 0, sekunda = 0, ms = 0;
 };
 
-// Smallest and largest values the program keeps (years 1 to 9999).
+// Midnight of 1 January of year 1 and the last millisecond of 9999: the
+// bounds a value outside years 1 to 9999 is held at.
 TDateTime NajwczesniejszaData();
 TDateTime NajpozniejszaData();
+// a itself within years 1 to 9999 (1 January of year 1 with any time of day
+// included), otherwise the nearer of the two bounds.
+TDateTime WKalendarzu(TDateTime a);
 
 bool PoprawnaData(int rok, int miesiac, int dzien);
 int DniWMiesiacu(int rok, int miesiac);

@@ -50,6 +50,11 @@ extern std::function<void()> PrzekazDoKonwertera;
 // ZapiszDane writes it at its date place, so no write can lose it.
 extern const Zadanie* ZadanieWEdycji;
 
+// Whether indeks names a task of Zadania. The routines here that take an
+// index leave everything as it is for one that does not (and give 0 or an
+// empty text).
+bool JestZadanie(int indeks);
+
 // Store operations.
 void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& Tresc, const std::string& Okresowosc,
                   bool Pokazane);

@@ -158,20 +158,20 @@ std::string_view NazwaZNumerem(char* bufor, std::string_view przedrostek, long l
     return std::string_view(bufor, static_cast<std::size_t>(r.ptr - bufor));
 }
 
-std::int32_t IloscZadan(const CzytnikIni& ini)
+std::int32_t IloscZadan(const TekstPliku& plik)
 {
     std::string wartosc;
     std::int32_t n = DomyslnaIlosc;
-    if (ini.Wartosc(ini.Sekcja(SekcjaMain), KluczIlosci, wartosc))
+    if (plik.Wartosc(plik.Ini().Sekcja(SekcjaMain), KluczIlosci, wartosc))
         n = std::max(LiczbaLub(wartosc, DomyslnaIlosc), DomyslnaIlosc);
     return n;
 }
 
-FormatyRegionalne FormatyPliku(const CzytnikIni& ini, bool& pewna)
+FormatyRegionalne FormatyPliku(const TekstPliku& plik, bool& pewna)
 {
     FormatyRegionalne f = Formaty;
     std::string znacznik;
-    pewna = ini.Tryb() == TrybWartosci::Wlasne && ini.Wartosc(ini.Sekcja(SekcjaMain), KluczWlasny, znacznik) &&
+    pewna = plik.Tryb() == TrybWartosci::Wlasne && plik.Wartosc(plik.Ini().Sekcja(SekcjaMain), KluczWlasny, znacznik) &&
             FormatyZWzoru(std::string_view(znacznik).substr(ZnacznikWlasny.size()), f);
     return f;
 }

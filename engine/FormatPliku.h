@@ -5,7 +5,7 @@
 #pragma once
 
 #include "EngineUnit.h"
-#include "Ini.h"
+#include "TekstPliku.h"
 
 #include <cstdint>
 #include <string>
@@ -73,8 +73,9 @@ inline constexpr std::string_view FlagaZadania(bool v)
 
 // Blanks (spaces and tabs) taken off both ends.
 std::string_view Przytnij(std::string_view s);
-// Text to a 32-bit integer the way StrToIntDef reads it: blanks around,
-// an optional sign, decimal digits or "$"/"0x" and hex digits.
+// Text to a 32-bit integer as the Windows program read its counts and
+// flags: blanks around, an optional sign, decimal digits or "$"/"0x" and
+// hex digits.
 bool NaLiczbe(std::string_view s, std::int32_t& wynik);
 std::int32_t LiczbaLub(std::string_view s, std::int32_t domyslna);
 // A flag of a task (Pokazane): an integer, a decimal number, "true" or
@@ -96,10 +97,10 @@ inline std::int32_t NumerZadania(std::string_view nazwa)
 std::string_view NazwaZNumerem(char* bufor, std::string_view przedrostek, long long k);
 
 // MAIN's Ilosc: the number of the last task, DomyslnaIlosc for none.
-std::int32_t IloscZadan(const CzytnikIni& ini);
+std::int32_t IloscZadan(const TekstPliku& plik);
 // The forms the file's dates are read in: those our mark records, else the
 // settings'. pewna: the file says its own form.
-FormatyRegionalne FormatyPliku(const CzytnikIni& ini, bool& pewna);
+FormatyRegionalne FormatyPliku(const TekstPliku& plik, bool& pewna);
 
 // The messages a task gets when its Czas or Pokazane key is missing, word
 // for word as a failed conversion of an empty value gives them.
@@ -112,8 +113,9 @@ struct OdczytZadan {
     std::vector<Zadanie> zadania;
     std::string pierwszyBlad;
     long long pominiete = 0;
-    // A date that reads in another usual form in a file that does not say
-    // its own: written under other settings, so no task of it is safe to save.
+    // The file's dates are in no one form that can be told from them
+    // (FormaDat::Niepewna): written under other settings, so no task of it
+    // is safe to save.
     bool innaForma = false;
 
     void Pomin(long long ile, const std::string& blad)

@@ -5,7 +5,9 @@
 
 #include "Blad.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -271,11 +273,6 @@ struct Czytnik {
     }
 };
 
-[[noreturn]] void BladDaty(std::string_view tekst)
-{
-    throw BladProgramu("'" + std::string(tekst) + "' is not a valid date and time");
-}
-
 // Two-digit years fall in the hundred years around the current one.
 int RokZDwochCyfr(int rok)
 {
@@ -285,6 +282,132 @@ int RokZDwochCyfr(int rok)
     if (r < poczatek)
         r += 100;
     return r;
+}
+
+// The default date-time form read as ParsujDateCzas reads it; false where it would throw.
+bool CzytajDateCzas(std::string_view tekst, const FormatyRegionalne& f, TDateTime& wynik)
+{
+    Czytnik r{tekst.data(), tekst.data() + tekst.size()};
+    r.Odstepy();
+    while (r.e != r.p && Czytnik::Odstep(r.e[-1]))
+        --r.e;
+
+    using K = FormatyRegionalne::Kolejnosc;
+    int rok = 0, miesiac = 0, dzien = 0, cyfrRoku = 0;
+    std::string_view sep = f.separatorDaty;
+
+    if (r.IleCyfr() == 4) {
+        // Year first: the settings' form, or yyyy-MM-dd with any of the
+        // separators locales give it (". " before ".", which it starts with).
+        cyfrRoku = r.Liczba(rok);
+        sep = {};
+        for (std::string_view s : {std::string_view(f.separatorDaty), std::string_view("-"), std::string_view(". "),
+                                   std::string_view("."), std::string_view("/")}) {
+            if (r.Tekst(s)) {
+                sep = s;
+                break;
+            }
+        }
+        if (sep.empty())
+            return false;
+        int n = r.Liczba(miesiac);
+        if (n < 1 || n > 2 || !r.Tekst(sep))
+            return false;
+        n = r.Liczba(dzien);
+        if (n < 1 || n > 2)
+            return false;
+    } else {
+        int* pola[3];
+        switch (f.kolejnosc) {
+        case K::DMR:
+            pola[0] = &dzien;
+            pola[1] = &miesiac;
+            pola[2] = &rok;
+            break;
+        case K::MDR:
+            pola[0] = &miesiac;
+            pola[1] = &dzien;
+            pola[2] = &rok;
+            break;
+        default:
+            pola[0] = &rok;
+            pola[1] = &miesiac;
+            pola[2] = &dzien;
+            break;
+        }
+        // Order and separator are the settings' alone: a text in another
+        // form was written under other settings, and guessing its order
+        // from its separator would read 5.03 as 3 May.
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0 && !r.Tekst(sep))
+                return false;
+            const int n = r.Liczba(*pola[i]);
+            const int max = pola[i] == &rok ? 4 : 2;
+            if (n < 1 || n > max)
+                return false;
+            if (pola[i] == &rok)
+                cyfrRoku = n;
+        }
+    }
+    // Some locales end a date with its dot ("2009. 12. 31.", "31.12.2009.").
+    if (sep.find('.') != std::string_view::npos)
+        r.Tekst(".");
+    if (cyfrRoku <= 2)
+        rok = RokZDwochCyfr(rok);
+    if (rok < 1 || rok > 9999 || !PoprawnaData(rok, miesiac, dzien))
+        return false;
+
+    CzesciDaty c;
+    c.rok = rok;
+    c.miesiac = miesiac;
+    c.dzien = dzien;
+
+    if (!r.Koniec()) {
+        if (r.Odstepy() == 0)
+            return false;
+        // Colons, or dots as some locales write the time (8.15.00): the
+        // time's fields are told apart by place alone.
+        const auto separator = [&] { return r.Tekst(f.separatorCzasu) || r.Tekst(":") || r.Tekst("."); };
+        int n = r.Liczba(c.godzina);
+        if (n < 1 || n > 2 || !separator())
+            return false;
+        n = r.Liczba(c.minuta);
+        if (n < 1 || n > 2)
+            return false;
+        if (separator()) {
+            n = r.Liczba(c.sekunda);
+            if (n < 1 || n > 2)
+                return false;
+            if (r.p != r.e && (*r.p == '.' || *r.p == ',')) {
+                ++r.p;
+                int ms = 0;
+                n = r.Liczba(ms);
+                if (n < 1 || n > 3)
+                    return false;
+                for (int i = n; i < 3; ++i)
+                    ms *= 10;
+                c.ms = ms;
+            }
+        }
+        if (r.Odstepy() > 0 || r.p != r.e) {
+            // An AM/PM suffix, as a 12-hour clock writes it.
+            auto wielka = [](char ch) { return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch); };
+            if (r.e - r.p != 2 || wielka(r.p[1]) != 'M' || (wielka(r.p[0]) != 'A' && wielka(r.p[0]) != 'P'))
+                return false;
+            const bool po = wielka(r.p[0]) == 'P';
+            r.p = r.e;
+            if (c.godzina > 12)
+                return false;
+            if (c.godzina == 12)
+                c.godzina = 0;
+            if (po)
+                c.godzina += 12;
+        }
+        if (c.godzina > 23 || c.minuta > 59 || c.sekunda > 59)
+            return false;
+    }
+    wynik = Zloz(c);
+    return true;
 }
 
 }  // namespace
@@ -368,140 +491,75 @@ std::string FormatujSekundy(TDateTime a)
 
 TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f)
 {
-    Czytnik r{tekst.data(), tekst.data() + tekst.size()};
-    r.Odstepy();
-    while (r.e != r.p && Czytnik::Odstep(r.e[-1]))
-        --r.e;
-
-    using K = FormatyRegionalne::Kolejnosc;
-    int rok = 0, miesiac = 0, dzien = 0, cyfrRoku = 0;
-
-    if (r.IleCyfr() == 4) {
-        // Year first: the settings' form, or the Windows program's yyyy-MM-dd
-        // with any of its usual separators.
-        cyfrRoku = r.Liczba(rok);
-        std::string_view sep;
-        for (std::string_view s :
-             {std::string_view(f.separatorDaty), std::string_view("-"), std::string_view("."), std::string_view("/")}) {
-            if (r.Tekst(s)) {
-                sep = s;
-                break;
-            }
-        }
-        if (sep.empty())
-            BladDaty(tekst);
-        int n = r.Liczba(miesiac);
-        if (n < 1 || n > 2 || !r.Tekst(sep))
-            BladDaty(tekst);
-        n = r.Liczba(dzien);
-        if (n < 1 || n > 2)
-            BladDaty(tekst);
-    } else {
-        int* pola[3];
-        switch (f.kolejnosc) {
-        case K::DMR:
-            pola[0] = &dzien;
-            pola[1] = &miesiac;
-            pola[2] = &rok;
-            break;
-        case K::MDR:
-            pola[0] = &miesiac;
-            pola[1] = &dzien;
-            pola[2] = &rok;
-            break;
-        default:
-            pola[0] = &rok;
-            pola[1] = &miesiac;
-            pola[2] = &dzien;
-            break;
-        }
-        // Order and separator are the settings' alone: a text in another
-        // form was written under other settings, and guessing its order
-        // from its separator would read 5.03 as 3 May.
-        for (int i = 0; i < 3; ++i) {
-            if (i > 0 && !r.Tekst(f.separatorDaty))
-                BladDaty(tekst);
-            const int n = r.Liczba(*pola[i]);
-            const int max = pola[i] == &rok ? 4 : 2;
-            if (n < 1 || n > max)
-                BladDaty(tekst);
-            if (pola[i] == &rok)
-                cyfrRoku = n;
-        }
-    }
-    if (cyfrRoku <= 2)
-        rok = RokZDwochCyfr(rok);
-    if (rok < 1 || rok > 9999 || !PoprawnaData(rok, miesiac, dzien))
-        BladDaty(tekst);
-
-    CzesciDaty c;
-    c.rok = rok;
-    c.miesiac = miesiac;
-    c.dzien = dzien;
-
-    if (!r.Koniec()) {
-        if (r.Odstepy() == 0)
-            BladDaty(tekst);
-        const auto separator = [&] { return r.Tekst(f.separatorCzasu) || r.Tekst(":"); };
-        int n = r.Liczba(c.godzina);
-        if (n < 1 || n > 2 || !separator())
-            BladDaty(tekst);
-        n = r.Liczba(c.minuta);
-        if (n < 1 || n > 2)
-            BladDaty(tekst);
-        if (separator()) {
-            n = r.Liczba(c.sekunda);
-            if (n < 1 || n > 2)
-                BladDaty(tekst);
-            if (r.p != r.e && (*r.p == '.' || *r.p == ',')) {
-                ++r.p;
-                int ms = 0;
-                n = r.Liczba(ms);
-                if (n < 1 || n > 3)
-                    BladDaty(tekst);
-                for (int i = n; i < 3; ++i)
-                    ms *= 10;
-                c.ms = ms;
-            }
-        }
-        if (r.Odstepy() > 0 || r.p != r.e) {
-            // An AM/PM suffix, as a 12-hour clock writes it.
-            auto wielka = [](char ch) { return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch); };
-            if (r.e - r.p != 2 || wielka(r.p[1]) != 'M' || (wielka(r.p[0]) != 'A' && wielka(r.p[0]) != 'P'))
-                BladDaty(tekst);
-            const bool po = wielka(r.p[0]) == 'P';
-            r.p = r.e;
-            if (c.godzina > 12)
-                BladDaty(tekst);
-            if (c.godzina == 12)
-                c.godzina = 0;
-            if (po)
-                c.godzina += 12;
-        }
-        if (c.godzina > 23 || c.minuta > 59 || c.sekunda > 59)
-            BladDaty(tekst);
-    }
-    return Zloz(c);
+    TDateTime wynik = 0;
+    if (!CzytajDateCzas(tekst, f, wynik))
+        throw BladProgramu("'" + tekst + "' is not a valid date and time");
+    return wynik;
 }
 
-bool DataWInnejFormie(const std::string& tekst, const FormatyRegionalne& f)
+FormaDat FormaZDat(const std::vector<std::string>& teksty, FormatyRegionalne& f)
 {
+    // What every text reads as in one form (NaN where it does not read);
+    // the number of texts that do not.
+    auto czytaj = [&teksty](const FormatyRegionalne& g, std::vector<double>& w) {
+        w.assign(teksty.size(), std::numeric_limits<double>::quiet_NaN());
+        std::size_t zle = 0;
+        for (std::size_t i = 0; i < teksty.size(); ++i)
+            if (!CzytajDateCzas(teksty[i], g, w[i]))
+                ++zle;
+        return zle;
+    };
+    std::vector<std::vector<double>> wartosci(1);
+    if (czytaj(f, wartosci[0]) == 0)
+        return FormaDat::Ustawien;
+
+    // Every order with every separator locales write between the date's
+    // numbers; the time reads in any of them.
     using K = FormatyRegionalne::Kolejnosc;
-    for (K k : {K::DMR, K::MDR}) {
-        for (const char* sep : {"-", ".", "/"}) {
+    std::vector<FormatyRegionalne> formy{f};
+    for (K k : {K::DMR, K::MDR, K::RMD}) {
+        for (const char* sep : {".", "-", "/", ". "}) {
             if (k == f.kolejnosc && f.separatorDaty == sep)
                 continue;
-            FormatyRegionalne inne = f;
-            inne.kolejnosc = k;
-            inne.separatorDaty = sep;
-            try {
-                ParsujDateCzas(tekst, inne);
-                return true;
-            } catch (const BladProgramu&) {
-            }
+            FormatyRegionalne g = f;
+            g.kolejnosc = k;
+            g.separatorDaty = sep;
+            formy.push_back(g);
+            wartosci.emplace_back();
+            czytaj(g, wartosci.back());
         }
     }
-    return false;
+    // A text that reads in no form is damaged, not written in another one.
+    std::vector<bool> czytelny(teksty.size(), false);
+    for (const auto& w : wartosci)
+        for (std::size_t i = 0; i < w.size(); ++i)
+            czytelny[i] = czytelny[i] || !std::isnan(w[i]);
+    auto pasuje = [&](const std::vector<double>& w) {
+        for (std::size_t i = 0; i < w.size(); ++i)
+            if (czytelny[i] && std::isnan(w[i]))
+                return false;
+        return true;
+    };
+    if (pasuje(wartosci[0]))
+        return FormaDat::Ustawien;
+    std::size_t wybrana = 0;
+    for (std::size_t k = 1; k < formy.size(); ++k) {
+        if (!pasuje(wartosci[k]))
+            continue;
+        if (wybrana == 0) {
+            wybrana = k;
+        } else {
+            // Two forms that read some date as two different days: nothing
+            // in the file tells which one it was written in.
+            for (std::size_t i = 0; i < teksty.size(); ++i)
+                if (czytelny[i] && wartosci[k][i] != wartosci[wybrana][i])
+                    return FormaDat::Niepewna;
+        }
+    }
+    if (wybrana == 0)
+        return FormaDat::Niepewna;
+    f = formy[wybrana];
+    return FormaDat::Inna;
 }
 
 bool FormatyZWzoru(std::string_view wzor, FormatyRegionalne& f)

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct FormatyRegionalne {
     enum class Kolejnosc { DMR, MDR, RMD };
@@ -49,14 +50,22 @@ std::string FormatujDlugaDate(TDateTime a, const FormatyRegionalne& f = Formaty)
 // "ss".
 std::string FormatujSekundy(TDateTime a);
 
-// Reads the default date-time form. Throws BladProgramu
-// "'%s' is not a valid date and time".
+// Reads the default date-time form: the date in f's order and separator
+// (or year first, with any usual separator), a dot after it where the
+// separator has one, then the time with f's separator, ":" or ".". Throws
+// BladProgramu "'%s' is not a valid date and time".
 TDateTime ParsujDateCzas(const std::string& tekst, const FormatyRegionalne& f = Formaty);
 
-// Whether a text that failed to read in f's form reads as a date in another
-// usual form (day or month first, with "-", "." or "/"): it was written
-// under other settings, not damaged.
-bool DataWInnejFormie(const std::string& tekst, const FormatyRegionalne& f);
+// The form the dates of a file that does not record its own are read in,
+// f being the settings' form. Ustawien: f, in which every text reads that
+// reads in any form (those that read in none are damaged). Inna: not f, but
+// one other order or separator of the date in which every such text reads,
+// and every other form in which they all read gives the same days; f is
+// set to it. Niepewna: no such form, or two that read some date as two
+// different days (5.03.2030 with no day above 12 in the file), so the file
+// cannot be read safely.
+enum class FormaDat { Ustawien, Inna, Niepewna };
+FormaDat FormaZDat(const std::vector<std::string>& teksty, FormatyRegionalne& f);
 
 // 31 December 2009 23:58:59: every field tells itself from the others, so
 // this date in the default form of some settings shows their order and

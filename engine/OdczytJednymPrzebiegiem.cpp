@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one-pass reader of the data file as our own writer lays it out.
 #include "OdczytJednymPrzebiegiem.h"
+#include "Kodowanie.h"
 #include "PlikPrywatny.h"
-#include "Wczytywanie.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,11 +11,6 @@
 #include <system_error>
 
 namespace fs = std::filesystem;
-
-// Chooses the one-pass read for files as we write them; anything else, and
-// the tests' own choice, goes to CzytnikIni.
-bool JednymPrzebiegiem = true;
-void (*DuzeStrony)(void* od, std::size_t ile) = nullptr;
 
 OdczytJednymPrzebiegiem::Wynik OdczytJednymPrzebiegiem::Czytaj(const std::string& plik, const std::atomic<bool>* dosc)
 {
@@ -98,13 +93,13 @@ bool OdczytJednymPrzebiegiem::KoniecSekcji()
 {
     if (gdzie_ == WMain && !poMain_) {
         poMain_ = true;
-        const CzytnikIni ini = CzytnikMain();
+        const TekstPliku ini = CzytnikMain();
         // Only our own files, whose dates say their form.
         formaty_ = FormatyPliku(ini, wlasny_);
         if (!wlasny_)
             return false;
         n_ = IloscZadan(ini);
-        // A count beyond any file we write: CzytnikIni keeps its own limits.
+        // A count beyond any file we write: the general reader keeps its own limits.
         if (n_ >= (std::int32_t(1) << 20))
             return false;
         // Room for as many tasks as the file can hold, a section taking at
@@ -112,15 +107,14 @@ bool OdczytJednymPrzebiegiem::KoniecSekcji()
         const std::size_t ile = std::min(static_cast<std::size_t>(n_ + 1), rozmiar_ / 10 + 1);
         zadania_.reserve(ile);
         stan_.reserve(ile);
-        if (DuzeStrony)
-            DuzeStrony(zadania_.data(), zadania_.capacity() * sizeof(Zadanie));
     }
     return true;
 }
 
 bool OdczytJednymPrzebiegiem::Linia(std::string_view linia)
 {
-    // Any byte that is not UTF-8 makes it a Windows-1250 file, all of it.
+    // A line that is not UTF-8 (one added in Windows-1250) is the general
+    // reader's to read.
     if (!PoprawnyUtf8(linia))
         return false;
     const LiniaIni l = RozbierzLinieIni(linia);
@@ -144,7 +138,7 @@ bool OdczytJednymPrzebiegiem::Linia(std::string_view linia)
             if (k > n_)
                 return true;
             if (kk >= stan_.size()) {
-                // More tasks than the file has room for: CzytnikIni.
+                // More tasks than the file has room for: the general reader.
                 if (kk > rozmiar_ / 10)
                     return false;
                 zadania_.resize(kk + 1);
@@ -190,7 +184,7 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
         // A value that fails to read is kept to be thrown once the pass is over.
         constexpr TrybWartosci Tryb = TrybWartosci::Wlasne;
         auto przetworz = [&](auto& pole, auto parsuj, std::string Bledy::*blad) {
-            OdczytajWartoscIni(l.wartosc, bufor_, Tryb);
+            OdczytajWartosc(l.wartosc, bufor_, Tryb);
             try {
                 pole = parsuj(bufor_);
             } catch (const BladProgramu& e) {
@@ -199,17 +193,17 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
         };
         switch (bit) {
         case PTemat:
-            OdczytajWartoscIni(l.wartosc, z.Temat, Tryb);
+            OdczytajWartosc(l.wartosc, z.Temat, Tryb);
             break;
         case PCzas:
             przetworz(
                 z.Czas, [this](const std::string& w) { return ParsujDateCzas(w, formaty_); }, &Bledy::czasu);
             break;
         case PTresc:
-            OdczytajWartoscIni(l.wartosc, z.Tresc, Tryb);
+            OdczytajWartosc(l.wartosc, z.Tresc, Tryb);
             break;
         case POkresowosc:
-            OdczytajWartoscIni(l.wartosc, z.Okresowosc, Tryb);
+            OdczytajWartosc(l.wartosc, z.Okresowosc, Tryb);
             break;
         case PPokazane:
             przetworz(
@@ -249,14 +243,14 @@ void OdczytJednymPrzebiegiem::Zakoncz(OdczytZadan& o)
     o.zadania = std::move(zadania_);
 }
 
-CzytnikIni OdczytJednymPrzebiegiem::CzytnikMain() const
+TekstPliku OdczytJednymPrzebiegiem::CzytnikMain() const
 {
-    return CzytnikIni("[" + std::string(SekcjaMain) + "]\n" + main_);
+    return TekstPliku("[" + std::string(SekcjaMain) + "]\n" + main_);
 }
 
-CzytnikIni OdczytJednymPrzebiegiem::CzytnikNotatek() const
+TekstPliku OdczytJednymPrzebiegiem::CzytnikNotatek() const
 {
     if (!jestNotatki_)
-        return CzytnikIni();
-    return CzytnikIni("[" + std::string(SekcjaNotatek) + "]\n" + notatki_, TrybWartosci::Wlasne);
+        return TekstPliku();
+    return TekstPliku("[" + std::string(SekcjaNotatek) + "]\n" + notatki_, TrybWartosci::Wlasne);
 }

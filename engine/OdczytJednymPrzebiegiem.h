@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data file as our own writer lays it out, read in one pass: no copy of
 // the whole text and no index of every key. Used by WczytajDane and by the
-// reading thread of the start; any other file goes to CzytnikIni.
+// reading thread of the start; any other file goes to the general reader.
 #pragma once
 
 #include "FormatPliku.h"
@@ -14,21 +14,21 @@
 #include <vector>
 
 // UTF-8 with MAIN and our mark before the tasks. A long list is read while
-// the program starts, and the text and the index CzytnikIni keeps were most
-// of the memory it touched.
+// the program starts, and the text and the index the general reader keeps
+// were most of the memory it touched.
 class OdczytJednymPrzebiegiem {
 public:
     // Gotowe: the file was ours and is read to its end. Inaczej: it is not
     // laid out as we write it (or dosc asked to give up): read it with
-    // CzytnikIni. BladOdczytu: the file cannot be opened or read.
+    // the general reader. BladOdczytu: the file cannot be opened or read.
     enum Wynik { Gotowe, Inaczej, BladOdczytu };
     // dosc, when given, is asked between blocks whether to give up (Inaczej).
     Wynik Czytaj(const std::string& plik, const std::atomic<bool>* dosc = nullptr);
 
     // MAIN's lines and the notes' (empty without a notes section), each a
-    // file of its own for CzytnikIni.
-    CzytnikIni CzytnikMain() const;
-    CzytnikIni CzytnikNotatek() const;
+    // text of its own.
+    TekstPliku CzytnikMain() const;
+    TekstPliku CzytnikNotatek() const;
     // Once the pass is over: the tasks up to n that read whole go to o, in
     // order, and the others are counted there as left out.
     void Zakoncz(OdczytZadan& o);
@@ -65,6 +65,3 @@ private:
     std::size_t rozmiar_ = 0;
     std::string bufor_;
 };
-
-// WczytajDane for plik from a pass over it already made to the end.
-void WczytajZPrzebiegu(const std::string& plik, OdczytJednymPrzebiegiem& gotowy);

@@ -57,11 +57,6 @@ void dniWybrane(const std::string& ilosc, bool (&wybrane)[8])
         wybrane[ch - '0'] = true;
 }
 
-TDateTime wZakresie(TDateTime a)
-{
-    return std::clamp(a, NajwczesniejszaData(), NajpozniejszaData());
-}
-
 // A rule read once, for stepping it many times.
 struct Krok {
     char rodzaj = 0;  // 0: a rule that does not step
@@ -89,7 +84,7 @@ TDateTime krok(const Krok& k, TDateTime a, int kierunek)
 {
     switch (k.rodzaj) {
     case 'D':
-        return wZakresie(DodajDni(a, static_cast<double>(k.n) * kierunek));
+        return WKalendarzu(DodajDni(a, static_cast<double>(k.n) * kierunek));
     case 'M':
         return DodajMiesiace(a, k.n * kierunek);
     case 'E': {
@@ -100,7 +95,7 @@ TDateTime krok(const Krok& k, TDateTime a, int kierunek)
             if (k.wybrane[DzienTygodnia(w)])
                 break;
         }
-        return wZakresie(w);
+        return WKalendarzu(w);
     }
     }
     return a;
@@ -116,11 +111,6 @@ int nwd(int a, int b)
     while (b != 0)
         a = std::exchange(b, a % b);
     return a;
-}
-
-bool wLiscie(int indeks)
-{
-    return indeks >= 0 && static_cast<std::size_t>(indeks) < Zadania.size();
 }
 
 }  // namespace
@@ -166,7 +156,7 @@ TDateTime PoprzedniaDataReguly(const std::string& regula, TDateTime a)
 
 TDateTime NastepnaData(int indeks)
 {
-    if (!wLiscie(indeks))
+    if (!JestZadanie(indeks))
         return 0;
     const Zadanie& z = Zadania[static_cast<std::size_t>(indeks)];
     return NastepnaDataReguly(z.Okresowosc, z.Czas);
@@ -174,7 +164,7 @@ TDateTime NastepnaData(int indeks)
 
 TDateTime PoprzedniaData(int indeks)
 {
-    if (!wLiscie(indeks))
+    if (!JestZadanie(indeks))
         return 0;
     const Zadanie& z = Zadania[static_cast<std::size_t>(indeks)];
     return PoprzedniaDataReguly(z.Okresowosc, z.Czas);
@@ -182,7 +172,7 @@ TDateTime PoprzedniaData(int indeks)
 
 void NastepnyTermin(int indeks)
 {
-    if (!wLiscie(indeks))
+    if (!JestZadanie(indeks))
         return;
     Zadanie& z = Zadania[static_cast<std::size_t>(indeks)];
     z.Czas = NastepnaData(indeks);
@@ -341,7 +331,7 @@ std::string OpisReguly(const std::string& regula)
 
 std::string OpisOkresowosci(int indeks)
 {
-    if (!wLiscie(indeks))
+    if (!JestZadanie(indeks))
         return {};
     return OpisReguly(Zadania[static_cast<std::size_t>(indeks)].Okresowosc);
 }

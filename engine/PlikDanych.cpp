@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data file: written whole, read by the general INI reader (or the one-pass one), a backup imported.
+#include "PlikDanych.h"
 #include "EngineUnit.h"
 #include "FormatPliku.h"
 #include "OdczytJednymPrzebiegiem.h"
@@ -34,7 +35,7 @@ void ZapiszDane()
     // The text goes to the file a piece at a time: a long list never needs
     // a text of the whole file in memory, nor the page faults of one.
     constexpr std::size_t Kawalek = std::size_t(1) << 20;
-    PisarzIni w;
+    PisarzPliku w;
     w.Zarezerwuj(Kawalek + 4096);
     ZapiszPlik(PlikDanych, [&](std::FILE* f) {
         auto oddaj = [&w](std::FILE* f) {
@@ -83,9 +84,9 @@ void ZapiszDane()
 namespace {
 
 // MAIN's settings; the number of the last task, DomyslnaIlosc for none.
-std::int32_t UstawieniaGlowne(const CzytnikIni& ini)
+std::int32_t UstawieniaGlowne(const TekstPliku& ini)
 {
-    const int sekcjaMain = ini.Sekcja(SekcjaMain);
+    const int sekcjaMain = ini.Ini().Sekcja(SekcjaMain);
     std::string wartosc;
     if (ini.Wartosc(sekcjaMain, KluczWersji, wartosc) && !wartosc.empty() && wartosc != WersjaPliku) {
         // Never overwrite a file of another version; the converter takes it.
@@ -105,10 +106,10 @@ std::int32_t UstawieniaGlowne(const CzytnikIni& ini)
 }
 
 // The largest K for which the section has a key "Notatka" + K.
-std::int32_t OstatniaNotatka(const CzytnikIni& ini, int sekcja)
+std::int32_t OstatniaNotatka(const TekstPliku& ini, int sekcja)
 {
     std::int32_t k = -1;
-    for (std::string_view klucz : ini.Klucze(sekcja))
+    for (std::string_view klucz : ini.Ini().Klucze(sekcja))
         k = std::max(k, NumerPoPrzedrostku(klucz, PrzedrostekNotatki));
     return k;
 }
@@ -143,20 +144,20 @@ void NaListe(std::vector<Zadanie>&& wczytane)
 // present, and a missing note becomes "STOP" only while the file could have
 // held that many notes (ten bytes a line); past that only those present are
 // read, in their order.
-void WczytajNotatki(const CzytnikIni& ini, std::size_t rozmiarPliku)
+void WczytajNotatki(const TekstPliku& ini, std::size_t rozmiarPliku)
 {
-    const int sn = ini.Sekcja(SekcjaNotatek);
+    const int sn = ini.Ini().Sekcja(SekcjaNotatek);
     std::string wartosc;
     std::int32_t m = DomyslnaIlosc;
     if (ini.Wartosc(sn, KluczIlosci, wartosc))
         m = std::max(LiczbaLub(wartosc, DomyslnaIlosc), DomyslnaIlosc);
     std::vector<std::string> notatki;
     char nazwa[48];
-    if (m >= static_cast<std::int32_t>(ini.IleKluczy(sn)))
+    if (m >= static_cast<std::int32_t>(ini.Ini().IleKluczy(sn)))
         m = std::min(m, OstatniaNotatka(ini, sn));
     if (static_cast<std::size_t>(m) + 1 > rozmiarPliku / 10 + 1) {
         std::vector<std::int32_t> numery;
-        for (std::string_view klucz : ini.Klucze(sn))
+        for (std::string_view klucz : ini.Ini().Klucze(sn))
             if (const std::int32_t k = NumerPoPrzedrostku(klucz, PrzedrostekNotatki); k >= 0 && k <= m)
                 numery.push_back(k);
         std::sort(numery.begin(), numery.end());
@@ -186,15 +187,15 @@ std::string PlikDoOdczytu()
     return PlikDanych;
 }
 
-// The tasks up to n through CzytnikIni, from the sections the file holds:
+// The tasks up to n through the general reader, from the sections the file holds:
 // a count far beyond them costs nothing.
-OdczytZadan CzytajZadania(const CzytnikIni& ini, std::int32_t n)
+OdczytZadan CzytajZadania(const TekstPliku& ini, std::int32_t n)
 {
     bool pewna = false;
-    const FormatyRegionalne f = FormatyPliku(ini, pewna);
+    FormatyRegionalne f = FormatyPliku(ini, pewna);
     std::vector<std::pair<std::int32_t, int>> numery;
     {
-        const auto nazwy = ini.Sekcje();
+        const auto nazwy = ini.Ini().Sekcje();
         for (std::size_t s = 0; s < nazwy.size(); ++s)
             if (const std::int32_t k = NumerZadania(nazwy[s]); k >= 0 && k <= n)
                 numery.emplace_back(k, static_cast<int>(s));
@@ -203,9 +204,17 @@ OdczytZadan CzytajZadania(const CzytnikIni& ini, std::int32_t n)
         std::sort(numery.begin(), numery.end());
 
     OdczytZadan o;
+    std::string wartosc;
+    if (!pewna) {
+        // The file does not say what form its dates are in: they say it
+        // themselves, or nothing may be written over it.
+        std::vector<std::string> czasy(numery.size());
+        for (std::size_t i = 0; i < numery.size(); ++i)
+            ini.Wartosc(numery[i].second, NazwaPola(PCzas), czasy[i]);
+        o.innaForma = FormaZDat(czasy, f) == FormaDat::Niepewna;
+    }
     o.zadania.reserve(numery.size());
     long long dalej = 0;
-    std::string wartosc;
     for (const auto& [k, s] : numery) {
         if (k > dalej)
             o.Pomin(k - dalej, BrakCzasu());
@@ -218,7 +227,6 @@ OdczytZadan CzytajZadania(const CzytnikIni& ini, std::int32_t n)
             z.Czas = ParsujDateCzas(wartosc, f);
         } catch (const BladProgramu& e) {
             o.Pomin(1, e.what());
-            o.innaForma = o.innaForma || (!pewna && DataWInnejFormie(wartosc, f));
             continue;
         }
         ini.Wartosc(s, NazwaPola(PTresc), z.Tresc);
@@ -240,11 +248,11 @@ OdczytZadan CzytajZadania(const CzytnikIni& ini, std::int32_t n)
 
 // A file with content but not one section of ours is not a data file read
 // as empty: the next save would replace it with nothing.
-bool BezSekcji(const CzytnikIni& ini)
+bool BezSekcji(const TekstPliku& ini)
 {
-    if (!ini.MaTresc())
+    if (!ini.Ini().MaTresc())
         return false;
-    for (std::string_view nazwa : ini.Sekcje())
+    for (std::string_view nazwa : ini.Ini().Sekcje())
         if (RowneBezWielkosci(nazwa, SekcjaMain) || RowneBezWielkosci(nazwa, SekcjaNotatek) || NumerZadania(nazwa) >= 0)
             return false;
     return true;
@@ -271,7 +279,8 @@ void CzytajPlikDanych(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
             return;
         std::string komunikat = o.pierwszyBlad + "\n\nNie wczytano zadań: " + std::to_string(o.pominiete) + ".";
         if (o.innaForma)
-            komunikat += "\n\nDaty w pliku zapisano w innym formacie niż obecne ustawienia regionalne.";
+            komunikat += "\n\nDaty w pliku zapisano w innym formacie niż obecne ustawienia regionalne, a z samych "
+                         "dat nie wynika, w którym.";
         ZglosNieodczytane(plik, komunikat, o.innaForma);
     };
 
@@ -292,14 +301,14 @@ void CzytajPlikDanych(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
         }
     }
 
-    CzytnikIni ini;
+    TekstPliku ini;
     std::size_t rozmiar = 0;
     if (jest) {
         std::string bajty;
         if (!CzytajPlik(plik, bajty))
             throw nieczytelny();
         rozmiar = bajty.size();
-        ini = CzytnikIni(std::move(bajty));
+        ini = TekstPliku(std::move(bajty));
     }
     if (BezSekcji(ini))
         ZglosNieodczytane(plik, "Unable to read " + plik + "\n\nNie ma w nim żadnej sekcji danych.", true);

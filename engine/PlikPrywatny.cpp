@@ -3,7 +3,9 @@
 #include "PlikPrywatny.h"
 #include "Blad.h"
 
+#include <cstring>
 #include <system_error>
+#include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -143,13 +145,45 @@ bool KopiujPrywatnie(const fs::path& zrodlo, const fs::path& cel, fs::perms praw
     return dobrze;
 }
 
+namespace {
+
+// Whether two files hold the same bytes; false when either cannot be read.
+bool TeSameBajty(const fs::path& a, const fs::path& b)
+{
+    std::error_code ea, eb;
+    if (fs::file_size(a, ea) != fs::file_size(b, eb) || ea || eb)
+        return false;
+    std::FILE* fa = Otworz(a, false);
+    std::FILE* fb = fa ? Otworz(b, false) : nullptr;
+    bool takie = fa && fb;
+    static constexpr std::size_t Blok = 1 << 16;
+    std::vector<char> ba(Blok), bb(Blok);
+    while (takie) {
+        const std::size_t na = std::fread(ba.data(), 1, Blok, fa), nb = std::fread(bb.data(), 1, Blok, fb);
+        takie = na == nb && std::memcmp(ba.data(), bb.data(), na) == 0 && !std::ferror(fa) && !std::ferror(fb);
+        if (na < Blok)
+            break;
+    }
+    if (fa)
+        std::fclose(fa);
+    if (fb)
+        std::fclose(fb);
+    return takie;
+}
+
+}  // namespace
+
 std::string ZachowajKopie(const std::string& sciezka)
 {
     for (int k = 0; k < 10000; ++k) {
         std::string kopia = sciezka + ".uszkodzony" + (k == 0 ? std::string() : std::to_string(k));
         std::error_code ec;
-        if (fs::exists(Sciezka(kopia), ec) || ec)
+        if (fs::exists(Sciezka(kopia), ec) || ec) {
+            // The same file failing again at every start is kept once.
+            if (!ec && TeSameBajty(Sciezka(sciezka), Sciezka(kopia)))
+                return kopia;
             continue;
+        }
         if (KopiujPrywatnie(Sciezka(sciezka), Sciezka(kopia)))
             return kopia;
         return std::string();

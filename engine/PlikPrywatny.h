@@ -28,6 +28,7 @@ bool CzytajPlik(const std::string& sciezka, std::string& tekst);
 bool KopiujPrywatnie(const std::filesystem::path& zrodlo, const std::filesystem::path& cel,
                      std::filesystem::perms prawa = TylkoWlasciciel);
 // Keeps a file that failed to load beside itself under a free name
-// ("<file>.uszkodzony", then with a number); the copy's path, or "" when
-// no copy could be made.
+// ("<file>.uszkodzony", then with a number), unless one of those names
+// already holds the same bytes; the copy's path, or "" when no copy could
+// be made.
 std::string ZachowajKopie(const std::string& sciezka);

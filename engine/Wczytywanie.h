@@ -3,18 +3,10 @@
 // reading thread the start may run it on.
 #pragma once
 
-#include <cstddef>
-
 // WczytajDane reads a file laid out as ZapiszDane writes it in one pass of its
 // own; false sends every file through the general INI reader, so the two can
 // be compared.
 extern bool JednymPrzebiegiem;
-
-// Set where the system can back a large block with big pages: the one-pass
-// reader hands it the task list's room before filling it. A long list then
-// takes a page fault every 2 MB instead of every 4 kB, which at a million
-// tasks is a fifth of the load. May stay null.
-extern void (*DuzeStrony)(void* od, std::size_t ile);
 
 // The start may go through the data file on a thread of its own while the
 // windows are built; naWatku, when given, is called first on that thread (the

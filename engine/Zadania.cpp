@@ -21,14 +21,10 @@ bool ZapisWstrzymany = false;
 std::function<void()> PrzekazDoKonwertera;
 const Zadanie* ZadanieWEdycji = nullptr;
 
-namespace {
-
-bool wLiscie(int indeks)
+bool JestZadanie(int indeks)
 {
     return indeks >= 0 && static_cast<std::size_t>(indeks) < Zadania.size();
 }
-
-}  // namespace
 
 void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& Tresc, const std::string& Okresowosc,
                   bool Pokazane)
@@ -45,14 +41,14 @@ void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& T
 
 void UsunZadanie(int indeks)
 {
-    if (!wLiscie(indeks))
+    if (!JestZadanie(indeks))
         return;
     Zadania.erase(Zadania.begin() + indeks);
 }
 
 void PrzesunZadanie(int k)
 {
-    if (!wLiscie(k))
+    if (!JestZadanie(k))
         return;
     const int ostatni = static_cast<int>(Zadania.size()) - 1;
     const auto czas = [](int j) { return Zadania[static_cast<std::size_t>(j)].Czas; };

@@ -32,7 +32,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #endif
 #ifdef KALMIRO_XCB
@@ -204,22 +203,6 @@ void UwagaOkna(QWidget* okno, bool potrzebna)
     wskazowki[0] = potrzebna ? wskazowki[0] | Pilne : wskazowki[0] & ~Pilne;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wskazowki);
     xcb_flush(c);
-#endif
-}
-
-void DuzeStronyPamieci(void* od, std::size_t ile)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    // Only pages wholly inside the block: the advice belongs to the mapping,
-    // and whatever shares the block's first and last page is not ours.
-    const auto strona = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto p = reinterpret_cast<std::uintptr_t>(od);
-    const std::uintptr_t a = (p + strona - 1) & ~(strona - 1), b = (p + ile) & ~(strona - 1);
-    if (b > a)
-        madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
-#else
-    (void)od;
-    (void)ile;
 #endif
 }
 

@@ -55,8 +55,6 @@ std::string FolderProgramuSystemu();
 // processor has nothing else to do. For work nobody waits on; the thread
 // cannot be raised again without privileges.
 void WatekBezczynny();
-// For DuzeStrony: asks the system to back the block with big pages where it can.
-void DuzeStronyPamieci(void* od, std::size_t ile);
 
 // The user's regional date and time forms into the engine's Formaty.
 void UstawFormatyRegionalne();

@@ -412,6 +412,9 @@ private slots:
         QCOMPARE(NastepnaDataReguly("M999999999P0", Data(2009, 3, 30)), NajpozniejszaData());
         QCOMPARE(PoprzedniaDataReguly("D999999999P0", Data(2009, 3, 30)), NajwczesniejszaData());
         QVERIFY(NastepnaDataReguly("E1P0", Data(9999, 12, 31)) <= NajpozniejszaData());
+        // A step onto the calendar's first day keeps its time of day.
+        QCOMPARE(tekst(PoprzedniaDataReguly("D1P0", Data(1, 1, 2, 10))), QString("0001-01-01 10:00:00.000"));
+        QCOMPARE(tekst(PoprzedniaDataReguly("E1234567P0", Data(1, 1, 2, 10))), QString("0001-01-01 10:00:00.000"));
     }
 
     void przesunZaProg_data()

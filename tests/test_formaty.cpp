@@ -30,6 +30,8 @@ FormatyRegionalne Ustawienia(const QString& nazwa)
         return DostosujFormaty("d.M.yyyy", "H.mm.ss", Angielskie);
     if (nazwa == "ISO")
         return DostosujFormaty("yyyy-MM-dd", "HH:mm:ss", Angielskie);
+    if (nazwa == "sk_SK")
+        return DostosujFormaty("d. M. yyyy", "H:mm:ss t", Angielskie);
     return FormatyStale();
 }
 
@@ -76,8 +78,8 @@ private slots:
     void wzorzec();
     void wzorzecZly_data();
     void wzorzecZly();
-    void innaForma_data();
-    void innaForma();
+    void formaZDat_data();
+    void formaZDat();
 };
 
 void TestFormaty::dostosuj_data()
@@ -353,6 +355,15 @@ void TestFormaty::parsuj_data()
                               << "29-02-2000 23:59:59" << Data(2000, 2, 29, 23, 59, 59);
     QTest::newRow("fi_FI, time with colons") << "fi_FI"
                                              << "30.3.2009 8:15:00" << Data(2009, 3, 30, 8, 15);
+    // Forms other locales write, which need no guess at the order.
+    QTest::newRow("time with dots") << ""
+                                    << "30-03-2009 8.15.00" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("pl_PL, a dot after the date") << "pl_PL"
+                                                 << "30.03.2009. 08:15" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("year first with dot and blank, a dot after") << ""
+                                                                << "2009. 03. 30. 8:15:00" << Data(2009, 3, 30, 8, 15);
+    QTest::newRow("year first with dot and blank") << "en_US"
+                                                   << "2009. 3. 30" << Data(2009, 3, 30);
 }
 
 void TestFormaty::parsuj()
@@ -417,6 +428,10 @@ void TestFormaty::bledy_data()
                                               << "30-03-2009 08:15:00.6000";
     QTest::newRow("sign") << ""
                           << "-30-03-2009";
+    QTest::newRow("a dot after a date with -") << ""
+                                               << "30-03-2009.";
+    QTest::newRow("dot and blank under dots") << "pl_PL"
+                                              << "30. 03. 2009";
     // Written under other settings: no order is guessed from the separator.
     QTest::newRow("C file under pl_PL") << "pl_PL"
                                         << "30-03-2009 08:15:00";
@@ -520,37 +535,59 @@ void TestFormaty::wzorzecZly()
     QCOMPARE(Q(f.separatorDaty), QString("/"));
 }
 
-void TestFormaty::innaForma_data()
+void TestFormaty::formaZDat_data()
 {
     QTest::addColumn<QString>("ustawienia");
-    QTest::addColumn<QString>("tekst");
-    QTest::addColumn<bool>("inna");
-    QTest::newRow("pl_PL file under en_US") << "en_US"
-                                            << "5.03.2030" << true;
-    QTest::newRow("C file under en_US") << "en_US"
-                                        << "05-03-2030 10:00:00" << true;
-    QTest::newRow("day above 12, same separator") << "en_US"
-                                                  << "13/05/2030" << true;
-    QTest::newRow("C file under pl_PL") << "pl_PL"
-                                        << "30-03-2009" << true;
-    QTest::newRow("31 February") << ""
-                                 << "31-02-2009" << false;
-    QTest::newRow("31 February, other separator") << ""
-                                                  << "31.02.2009" << false;
-    QTest::newRow("garbage") << ""
-                             << "zle" << false;
-    QTest::newRow("empty") << ""
-                           << "" << false;
-    QTest::newRow("hour 25") << ""
-                             << "30-03-2009 25:00" << false;
+    QTest::addColumn<QStringList>("teksty");
+    // "settings", "uncertain", or the other form: order and date separator.
+    QTest::addColumn<QString>("forma");
+    QTest::newRow("the settings' form") << "pl_PL" << QStringList{"5.03.2030", "13.03.2030 10:00:00"} << "settings";
+    QTest::newRow("a damaged date reads in no form")
+        << "pl_PL" << QStringList{"5.03.2030", "31.02.2030", "zle", ""} << "settings";
+    QTest::newRow("nothing reads") << "en_US" << QStringList{"zle", "31.02.2030"} << "settings";
+    QTest::newRow("no dates") << "en_US" << QStringList{} << "settings";
+    QTest::newRow("day first, a day above 12") << "en_US" << QStringList{"5.03.2030", "13.03.2030 10:00:00"} << "DMR .";
+    QTest::newRow("day first, no day above 12") << "en_US" << QStringList{"5.03.2030", "12.03.2030"} << "uncertain";
+    QTest::newRow("month first, a day above 12")
+        << "pl_PL" << QStringList{"3/5/2030", "3/13/2030 8:15:00 AM"} << "MDR /";
+    QTest::newRow("dot and blank, time with dots")
+        << "en_US" << QStringList{"5. 3. 2030 10.00.00", "13. 3. 2030"} << "DMR . ";
+    QTest::newRow("dot and blank under its own settings")
+        << "sk_SK" << QStringList{"5. 3. 2030 10.00.00", "12. 3. 2030"} << "settings";
+    QTest::newRow("dot and blank, trailing dot, one damaged")
+        << "en_US" << QStringList{"05. 03. 2030. 10:00:00", "31. 02. 2030.", "13. 03. 2030."} << "DMR . ";
+    QTest::newRow("two-digit year first") << "pl_PL" << QStringList{"33-03-05", "30-12-31"} << "RMD -";
+    QTest::newRow("two-digit year, first or last") << "pl_PL" << QStringList{"30-03-05", "30-12-12"} << "uncertain";
+    QTest::newRow("two forms in one file") << "en_US" << QStringList{"5.03.2030", "13/03/2030"} << "uncertain";
 }
 
-void TestFormaty::innaForma()
+// A file that does not record its dates' form is read in the one its dates
+// allow, and only when no other form reads them as other days.
+void TestFormaty::formaZDat()
 {
     QFETCH(QString, ustawienia);
-    QFETCH(QString, tekst);
-    QFETCH(bool, inna);
-    QCOMPARE(DataWInnejFormie(tekst.toStdString(), Ustawienia(ustawienia)), inna);
+    QFETCH(QStringList, teksty);
+    QFETCH(QString, forma);
+    UstawTeraz(Data(2024, 6, 15, 12, 0, 0));
+    std::vector<std::string> t;
+    for (const QString& s : teksty)
+        t.push_back(s.toStdString());
+    const FormatyRegionalne przed = Ustawienia(ustawienia);
+    FormatyRegionalne f = przed;
+    const FormaDat wynik = FormaZDat(t, f);
+    using K = FormatyRegionalne::Kolejnosc;
+    QString opis;
+    if (wynik == FormaDat::Ustawien)
+        opis = "settings";
+    else if (wynik == FormaDat::Niepewna)
+        opis = "uncertain";
+    else
+        opis = QString(f.kolejnosc == K::DMR ? "DMR " : f.kolejnosc == K::MDR ? "MDR " : "RMD ") + Q(f.separatorDaty);
+    QCOMPARE(opis, forma);
+    if (wynik != FormaDat::Inna) {
+        QCOMPARE(int(f.kolejnosc), int(przed.kolejnosc));
+        QCOMPARE(Q(f.separatorDaty), Q(przed.separatorDaty));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFormaty)

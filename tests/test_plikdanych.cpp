@@ -174,6 +174,7 @@ private slots:
     void prawaPliku_data();
     void prawaPliku();
     void kopiaNieudanegoOdczytuPrywatna();
+    void kopiaRazNaTresc();
     void jakWindows_data();
     void jakWindows();
     void bezSekcji_data();
@@ -183,7 +184,6 @@ private slots:
     void datyInnychUstawien_data();
     void datyInnychUstawien();
     void nieprzewidzianyBlad();
-    void duzeStronyDlaListy();
 };
 
 void TestPlikDanych::init()
@@ -200,8 +200,8 @@ void TestPlikDanych::init()
 
 void TestPlikDanych::cleanup()
 {
+    ZegarSystemowy();
     JednymPrzebiegiem = true;
-    DuzeStrony = nullptr;
     PrzekazDoKonwertera = nullptr;
     ZadanieWEdycji = nullptr;
     katalog.reset();
@@ -451,8 +451,9 @@ void TestPlikDanych::nieudanyOdczyt()
                             "[Notatki]\r\nIlosc=1\r\nNotatka0=n\r\nNotatka1=m\r\n";
     Zapisz(PlikDanych, plik);
 
-    for (const char* przyrostek : {".uszkodzony", ".uszkodzony1"}) {
-        const std::string kopia = PlikDanych + przyrostek;
+    // The same file failing again is kept once.
+    const std::string kopia = PlikDanych + ".uszkodzony";
+    for (int raz = 0; raz < 2; ++raz) {
         try {
             WczytajDane();
             QFAIL("the load should have failed");
@@ -470,8 +471,9 @@ void TestPlikDanych::nieudanyOdczyt()
         QVERIFY(!ZapisWstrzymany);
         QCOMPARE(Czytaj(kopia), plik);
     }
+    QVERIFY(!QFile::exists(Q(PlikDanych + ".uszkodzony1")));
 
-    // Later saves write what was read; the copies stay, and the next load
+    // Later saves write what was read; the copy stays, and the next load
     // has nothing to say.
     ZapiszDane();
     QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), plik);
@@ -971,7 +973,14 @@ void TestPlikDanych::jedenPrzebiegJakCzytnikIni()
         "Kalmiro=UTF-16;31-12-2009 23:58:59", "Czas=5.03.2030 10:00:00", "Czas=2030-03-05", "Czas=3/5/2030",
         "Czas=13-05-2030", "Temat=\"C:\\nowy\\raport\"", "Temat=\" a\\n \"", "Tresc=\"\\x20a\\n\"", "Tresc=\"\"x\"\"",
         "Pokazane=1.5", "Pokazane=0,0", "Pokazane=1e", "Ilosc=2147483647", "Ilosc=20000000", "Notatka2147483646=x",
-        "Notatka19999999=y", "[Zadanie1000000]", "Temat=D\xD3\xA3", "Temat=\xCA\x8C"};
+        "Notatka19999999=y", "[Zadanie1000000]", "Temat=D\xD3\xA3", "Temat=\xCA\x8C",
+        // ^Z as a blank, a line in Windows-1250 in a file laid out as ours,
+        // dates of other locales.
+        "Temat=a\x1A", "\x1A", "Czas=30-03-2009 10:00:00\x1A",
+        "Notatka0=\xA3\xF3"
+        "d\x9F",
+        "Temat=Lekarz 🏥", "Czas=5. 3. 2030 10.00.00", "Czas=2030. 03. 05.", "Czas=13.03.2030 10.00.00",
+        "Czas=33-03-05"};
     static const char* const Konce[] = {"\r\n", "\n", "\r"};
     std::mt19937 los(20091215);
     auto z = [&](int n) { return int(los() % unsigned(n)); };
@@ -1115,6 +1124,23 @@ void TestPlikDanych::kopiaNieudanegoOdczytuPrywatna()
     QCOMPARE(Prawa(PlikDanych + ".uszkodzony"), 0600);
 }
 
+// While nothing may be written over a file, every start that fails on it
+// keeps at most one copy of each content it found, not one more a start.
+void TestPlikDanych::kopiaRazNaTresc()
+{
+    const QByteArray pierwszy = "[Inne]\r\nx=1\r\n", drugi = "[Inne]\r\nx=2\r\n";
+    for (const QByteArray& plik : {pierwszy, pierwszy, drugi, drugi, pierwszy}) {
+        Zapisz(PlikDanych, plik);
+        ZapisWstrzymany = false;
+        QVERIFY_THROWS_EXCEPTION(BladProgramu, WczytajDane());
+        QVERIFY(ZapisWstrzymany);
+    }
+    QCOMPARE(QDir(katalog->path()).entryList({"dane.dat.uszkodzony*"}, QDir::Files, QDir::Name),
+             QStringList({"dane.dat.uszkodzony", "dane.dat.uszkodzony1"}));
+    QCOMPARE(Czytaj(PlikDanych + ".uszkodzony"), pierwszy);
+    QCOMPARE(Czytaj(PlikDanych + ".uszkodzony1"), drugi);
+}
+
 void TestPlikDanych::jakWindows_data()
 {
     QTest::addColumn<QByteArray>("plik");
@@ -1177,6 +1203,36 @@ void TestPlikDanych::jakWindows_data()
     QTest::newRow("ours, unmarked, Cyrillic") << zadanie("привет") << "привет"
                                               << ""
                                               << "";
+    // Any three- or four-byte character says UTF-8, and so does a two-byte
+    // one that is not two Polish letters in Windows-1250.
+    QTest::newRow("ours, unmarked, emoji and a little Polish") << zadanie("Lekarz 🏥", "Wizyta o ósmej") << "Lekarz 🏥"
+                                                               << "Wizyta o ósmej"
+                                                               << "";
+    QTest::newRow("ours, unmarked, CJK") << zadanie("日本") << "日本"
+                                         << ""
+                                         << "";
+    // One line added by hand in Windows-1250 is read so, and only that one.
+    QTest::newRow("ours, marked, one note in Windows-1250")
+        << Main(0) + Sekcja(0, "żółw", "30-03-2009") + "[Notatki]\r\nIlosc=1\r\nNotatka0=\xA3\xF3" +
+               "d\x9F\r\nNotatka1=gęś\r\n"
+        << "żółw"
+        << ""
+        << "Łódź|gęś";
+    QTest::newRow("ours, marked, saved by Notepad as Unicode")
+        << Utf16(QString::fromUtf8(Main(0) + Sekcja(0, "żółw", "30-03-2009").replace("Tresc=", "Tresc=\"a\\nb\"")))
+        << "żółw"
+        << "a\nb"
+        << "";
+    QTest::newRow("UTF-8 mark, one line in Windows-1250") << "\xEF\xBB\xBF" + zadanie("żółw", "\xBF\xF3\xB3w") << "żółw"
+                                                          << "żółw"
+                                                          << "";
+    // ^Z, the DOS end of file, is a blank at either end of a value.
+    QTest::newRow("^Z around values and at the end")
+        << QByteArray("[MAIN]\r\nIlosc=0\x1A\r\n[Zadanie0]\r\nTemat=\x1A a\x1A\r\nCzas=30-03-2009\x1A\r\n"
+                      "Pokazane=0\r\nTresc=\"b\x1A\"\r\n[Notatki]\r\nIlosc=0\r\nNotatka0=n\x1A")
+        << "a"
+        << "b\x1A"
+        << "n";
     // Ours: only a value Windows could not have quoted holds escapes.
     QTest::newRow("ours, marked") << Main(0) +
                                          Sekcja(0, "\" C:\\nowy \"", "30-03-2009").replace("Tresc=", "Tresc=\"a\\nb\"")
@@ -1289,7 +1345,7 @@ void TestPlikDanych::pominiete()
         } catch (const BladProgramu& e) {
             QCOMPARE(QString::fromUtf8(e.what()), blad + "\n\nNie wczytano zadań: " + QString::number(ile) +
                                                       ".\n\nNieodczytany plik zachowano jako: " + Q(PlikDanych) +
-                                                      (jeden ? ".uszkodzony" : ".uszkodzony1"));
+                                                      ".uszkodzony");
         }
         QCOMPARE(Tematy(), tematy);
         QCOMPARE(Teksty(Notatki), QString("n"));
@@ -1301,29 +1357,59 @@ void TestPlikDanych::datyInnychUstawien_data()
 {
     QTest::addColumn<QByteArray>("plik");
     QTest::addColumn<QString>("ustawienia");
-    QTest::addColumn<double>("czas");
+    QTest::addColumn<QList<double>>("czasy");
     QTest::addColumn<QString>("blad");
     QTest::addColumn<bool>("wstrzymany");
     const double marzec = Data(2030, 3, 5, 10);
+    auto bez = [](const QByteArray& zadania, int ilosc) {
+        return "[MAIN]\r\nIlosc=" + QByteArray::number(ilosc) + "\r\n" + zadania;
+    };
     QTest::newRow("marked pl_PL file under en_US")
         << "[MAIN]\r\nIlosc=0\r\nKalmiro=UTF-8;31.12.2009 23:58:59\r\n" + Sekcja(0, "a", "5.03.2030 10:00:00")
-        << "en_US" << marzec << "" << false;
+        << "en_US" << QList<double>{marzec} << "" << false;
     QTest::newRow("marked fixed-form file under en_US")
-        << Main(0) + Sekcja(0, "a", "05-03-2030 10:00:00") << "en_US" << marzec << "" << false;
+        << Main(0) + Sekcja(0, "a", "05-03-2030 10:00:00") << "en_US" << QList<double>{marzec} << "" << false;
     QTest::newRow("marked en_US file under pl_PL")
         << "[MAIN]\r\nIlosc=0\r\nKalmiro=UTF-8;12/31/2009 23:58:59\r\n" + Sekcja(0, "a", "3/5/2030 10:00:00") << "pl_PL"
-        << marzec << "" << false;
-    QTest::newRow("unmarked pl_PL file under en_US")
-        << "[MAIN]\r\nIlosc=0\r\n" + Sekcja(0, "a", "5.03.2030 10:00:00") << "en_US" << 0.0
-        << "'5.03.2030 10:00:00' is not a valid date and time" << true;
-    QTest::newRow("unmarked, a day above 12 under month first")
-        << "[MAIN]\r\nIlosc=1\r\n" + Sekcja(0, "a", "03-05-2030") + Sekcja(1, "b", "13-05-2030") << "MDR-" << 0.0
-        << "'13-05-2030' is not a valid date and time" << true;
+        << QList<double>{marzec} << "" << false;
     QTest::newRow("unmarked, year first under en_US")
-        << "[MAIN]\r\nIlosc=0\r\n" + Sekcja(0, "a", "2030-03-05 10:00:00") << "en_US" << marzec << "" << false;
+        << bez(Sekcja(0, "a", "2030-03-05 10:00:00"), 0) << "en_US" << QList<double>{marzec} << "" << false;
+    // Unmarked files are read in the form their dates show, when only one
+    // form reads them all as the same days.
+    QTest::newRow("unmarked, a day above 12 under month first")
+        << bez(Sekcja(0, "a", "03-05-2030") + Sekcja(1, "b", "13-05-2030"), 1) << "MDR-"
+        << QList<double>{Data(2030, 5, 3), Data(2030, 5, 13)} << "" << false;
+    QTest::newRow("unmarked fi_FI file under pl_PL")
+        << bez(Sekcja(0, "a", "5.3.2030 10.00.00"), 0) << "pl_PL" << QList<double>{marzec} << "" << false;
+    QTest::newRow("unmarked da_DK file under en_US")
+        << bez(Sekcja(0, "a", "05.03.2030 10.00.00") + Sekcja(1, "b", "13.03.2030 08.15.00"), 1) << "en_US"
+        << QList<double>{marzec, Data(2030, 3, 13, 8, 15)} << "" << false;
+    QTest::newRow("unmarked hu_HU file under pl_PL")
+        << bez(Sekcja(0, "a", "2030. 03. 05 10:00:00") + Sekcja(1, "b", "2030. 03. 05. 10:00:00"), 1) << "pl_PL"
+        << QList<double>{marzec, marzec} << "" << false;
+    QTest::newRow("unmarked sk_SK file under pl_PL, a day above 12")
+        << bez(Sekcja(0, "a", "5. 3. 2030 10:00:00") + Sekcja(1, "b", "13. 3. 2030"), 1) << "pl_PL"
+        << QList<double>{marzec, Data(2030, 3, 13)} << "" << false;
+    QTest::newRow("unmarked yy-MM-dd file under pl_PL")
+        << bez(Sekcja(0, "a", "33-03-05") + Sekcja(1, "b", "30-12-31"), 1) << "pl_PL"
+        << QList<double>{Data(2033, 3, 5), Data(2030, 12, 31)} << "" << false;
+    // A genuinely bad date loses its own task, in the file's form too.
     QTest::newRow("unmarked, 31 February in the settings' form")
-        << "[MAIN]\r\nIlosc=0\r\n" + Sekcja(0, "a", "31.02.2030") << "pl_PL" << 0.0
+        << bez(Sekcja(0, "a", "31.02.2030"), 0) << "pl_PL" << QList<double>{}
         << "'31.02.2030' is not a valid date and time" << false;
+    QTest::newRow("unmarked hr_HR file under en_US, 31 February")
+        << bez(Sekcja(0, "a", "05. 03. 2030. 10:00:00") + Sekcja(1, "b", "31. 02. 2030.") +
+                   Sekcja(2, "c", "13. 03. 2030."),
+               2)
+        << "en_US" << QList<double>{marzec, Data(2030, 3, 13)} << "'31. 02. 2030.' is not a valid date and time"
+        << false;
+    // Dates that two forms read as different days: nothing is saved over them.
+    QTest::newRow("unmarked pl_PL file under en_US, no day above 12")
+        << bez(Sekcja(0, "a", "5.03.2030 10:00:00"), 0) << "en_US" << QList<double>{}
+        << "'5.03.2030 10:00:00' is not a valid date and time" << true;
+    QTest::newRow("unmarked sk_SK file under pl_PL, no day above 12")
+        << bez(Sekcja(0, "a", "5. 3. 2030 10:00:00"), 0) << "pl_PL" << QList<double>{}
+        << "'5. 3. 2030 10:00:00' is not a valid date and time" << true;
 }
 
 // A date is read in the form it was written in, or the load fails and
@@ -1332,9 +1418,10 @@ void TestPlikDanych::datyInnychUstawien()
 {
     QFETCH(QByteArray, plik);
     QFETCH(QString, ustawienia);
-    QFETCH(double, czas);
+    QFETCH(QList<double>, czasy);
     QFETCH(QString, blad);
     QFETCH(bool, wstrzymany);
+    UstawTeraz(Data(2024, 6, 15, 12));
     const std::array<std::string, 12> nazwy = FormatyStale().nazwyMiesiecy;
     if (ustawienia == "en_US")
         Formaty = DostosujFormaty("M/d/yy", "h:mm:ss AP t", nazwy);
@@ -1343,19 +1430,25 @@ void TestPlikDanych::datyInnychUstawien()
     else
         Formaty = DostosujFormaty("MM-dd-yyyy", "HH:mm:ss", nazwy);
     Zapisz(PlikDanych, plik);
+    auto odczytane = [] {
+        QList<double> w;
+        for (const Zadanie& z : Zadania)
+            w << z.Czas;
+        return w;
+    };
     for (const bool jeden : {true, false}) {
         JednymPrzebiegiem = jeden;
         ZapisWstrzymany = false;
         try {
             WczytajDane();
             QVERIFY(blad.isEmpty());
-            QCOMPARE(int(Zadania.size()), 1);
-            QCOMPARE(Zadania[0].Czas, czas);
         } catch (const BladProgramu& e) {
             QVERIFY2(!blad.isEmpty(), e.what());
             QCOMPARE(QString::fromUtf8(e.what()).section("\n\n", 0, 0), blad);
             QCOMPARE(QString::fromUtf8(e.what()).contains("Zmiany nie zostaną zapisane"), wstrzymany);
         }
+        if (!wstrzymany)
+            QCOMPARE(odczytane(), czasy);
         QCOMPARE(ZapisWstrzymany, wstrzymany);
     }
     ZapiszDane();
@@ -1365,11 +1458,8 @@ void TestPlikDanych::datyInnychUstawien()
     }
     // Saved under these settings, it reads the same under others.
     Formaty = FormatyStale();
-    const auto przed = Zadania.size();
     WczytajDane();
-    QCOMPARE(Zadania.size(), przed);
-    if (przed)
-        QCOMPARE(Zadania[0].Czas, czas);
+    QCOMPARE(odczytane(), czasy);
 }
 
 // While not 0, every allocation of at least this many bytes fails, in this
@@ -1423,31 +1513,6 @@ void TestPlikDanych::nieprzewidzianyBlad()
         Zadania.clear();
         ZapiszDane();
         QCOMPARE(Czytaj(PlikDanych), plik);
-    }
-}
-
-// The big-page hint is worth having only if it covers the memory the loaded
-// list ends up in, on both ways a load goes.
-void TestPlikDanych::duzeStronyDlaListy()
-{
-    static const char* od = nullptr;
-    static std::size_t ile = 0;
-    DuzeStrony = [](void* p, std::size_t n) {
-        od = static_cast<const char*>(p);
-        ile = n;
-    };
-    constexpr int Zadan = 5000;
-    const QByteArray plik = PlikZadan(Zadan);
-    Zapisz(PlikDanych, plik);
-    for (const bool watek : {false, true}) {
-        od = nullptr;
-        ile = 0;
-        Zadania.clear();
-        WczytajTak(watek);
-        QCOMPARE(Zadania.size(), std::size_t(Zadan));
-        const auto* poczatek = reinterpret_cast<const char*>(Zadania.data());
-        const auto* koniec = reinterpret_cast<const char*>(Zadania.data() + Zadania.size());
-        QVERIFY2(od && od <= poczatek && koniec <= od + ile, watek ? "on the thread" : "in place");
     }
 }
 

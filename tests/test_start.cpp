@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program as a process: one copy per data file, a killed copy's lock, a lock that cannot be had,
-// and the big-page hint for a long task list.
+// The program as a process: one copy per data file, a killed copy's lock, a lock that cannot be had.
 #include "Dialogi.h"
 #include "Platforma.h"
 
@@ -13,7 +12,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,28 +21,6 @@ int Prawa(const QString& sciezka)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(sciezka).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// The VmFlags of the mapping that holds adres, from /proc/self/smaps.
-QByteArray FlagiMapowania(const void* adres)
-{
-    QFile f(QStringLiteral("/proc/self/smaps"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const auto a = reinterpret_cast<quintptr>(adres);
-    bool nasze = false;
-    for (const QByteArray& linia : f.readAll().split('\n')) {
-        const int kreska = linia.indexOf('-'), spacja = linia.indexOf(' ');
-        if (kreska > 0 && spacja > kreska && !linia.left(spacja).contains(':')) {
-            bool ok1 = false, ok2 = false;
-            const quintptr od = linia.left(kreska).toULongLong(&ok1, 16);
-            const quintptr doo = linia.mid(kreska + 1, spacja - kreska - 1).toULongLong(&ok2, 16);
-            nasze = ok1 && ok2 && od <= a && a < doo;
-        } else if (nasze && linia.startsWith("VmFlags:")) {
-            return linia;
-        }
-    }
-    return {};
 }
 
 bool Zajety(const QString& blokada)
@@ -177,26 +153,6 @@ private slots:
 
     // In this process: what the entry is told, and the question it asks when
     // the lock cannot be had.
-    // The hint marks the block's own pages for big pages, and only them.
-    void duzeStrony()
-    {
-        QFile thp(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-        if (!thp.open(QIODevice::ReadOnly) || thp.readAll().contains("[never]"))
-            QSKIP("no transparent huge pages on this system");
-        const std::size_t rozmiar = std::size_t(8) << 20, strona = std::size_t(sysconf(_SC_PAGESIZE));
-        auto* p =
-            static_cast<char*>(mmap(nullptr, rozmiar, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        QVERIFY(p != MAP_FAILED);
-        // A block that starts and ends inside a page, as a vector's may.
-        DuzeStronyPamieci(p + 100, rozmiar - 2 * strona);
-        const QByteArray srodek = FlagiMapowania(p + rozmiar / 2);
-        const QByteArray pierwsza = FlagiMapowania(p);
-        const QByteArray ostatnia = FlagiMapowania(p + rozmiar - strona);
-        munmap(p, rozmiar);
-        QVERIFY2(srodek.contains(" hg"), srodek.constData());
-        QVERIFY2(!pierwsza.contains(" hg"), pierwsza.constData());
-        QVERIFY2(!ostatnia.contains(" hg"), ostatnia.constData());
-    }
     void wynikiBlokady()
     {
         const std::string wolny = K("blokady/wolny.dat").toStdString();

@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The reading thread of the start: the one-pass read of the data file while the windows are built.
+// How the start reads the data file: the one-pass read on a thread of its own while the windows are built.
+#include "Wczytywanie.h"
 #include "EngineUnit.h"
 #include "OdczytJednymPrzebiegiem.h"
-#include "Wczytywanie.h"
+#include "PlikDanych.h"
 
 #include <atomic>
 #include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+// Chooses the one-pass read for files as we write them; anything else, and
+// the tests' own choice, goes to the general reader.
+bool JednymPrzebiegiem = true;
 
 namespace {
 
@@ -74,6 +83,11 @@ void RozpocznijWczytywanie(void (*naWatku)())
                 // Out of memory and the like: the caller reads it again itself.
                 p->wynik = OdczytJednymPrzebiegiem::Inaczej;
             }
+#ifdef __GLIBC__
+            // The pass's buffers came from this thread's own heap, which
+            // would keep them for the rest of the program's life.
+            malloc_trim(0);
+#endif
             p->rozstrzygniete.exchange(true);
             p->koniec = true;
         });
