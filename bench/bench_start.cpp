@@ -15,10 +15,11 @@
 // (c) the instructions to the first paint, counted by valgrind's callgrind
 //     over all threads up to the first turn of the event loop after the main
 //     window's first paint, where Kalmiro calls DokonczStart (the minimal
-//     programs have a function of that name at the same point). The count
-//     is the same from run to run within a few parts in ten thousand, where
-//     times move by a tenth; COUNTED_RUNS (3 when not given, 0 for none)
-//     runs of each, for Kalmiro with 10,000 tasks and with an empty file.
+//     programs have a function of that name at the same point), and to the
+//     end of the start, when DokonczStart returns. A count moves by a few
+//     parts in ten thousand from run to run, where times move by a tenth;
+//     COUNTED_RUNS (3 when not given, 0 for none) runs of each, for Kalmiro
+//     with 10,000 tasks and with an empty file.
 // Kalmiro runs with the default settings, the version check included. Every
 // desktop has a session bus (without one the D-Bus library forks the
 // process to try dbus-launch, in the middle of the start), so a private one
@@ -288,39 +289,51 @@ std::optional<Pomiar> Zmierz(const QString& program, const QString& tytul, const
     return wynik;
 }
 
-// Runs the program under callgrind until it enters DokonczStart and returns
-// the instructions executed by then, all threads together; none when it did
-// not get there, or got there before its first paint (a start that waited
-// so long that a timer finished it first).
-std::optional<double> Policz(const QString& valgrind, const QString& program, const QProcessEnvironment& env,
+struct Liczba {
+    double doMalowania = 0;  // up to the entry of DokonczStart
+    double doKonca = 0;      // up to its return: the start's last step done
+};
+
+// The total of one callgrind dump, once the dump has been written whole (its
+// last line is the total); 0 when it is not there or not whole.
+double Suma(const QByteArray& tekst)
+{
+    const qsizetype i = tekst.indexOf("\ntotals: ");
+    if (i < 0 || !tekst.endsWith('\n'))
+        return 0;
+    return tekst.mid(i + 9, tekst.indexOf('\n', i + 1) - i - 9).trimmed().toDouble();
+}
+
+// Runs the program under callgrind until it has entered and left
+// DokonczStart and returns the instructions executed by each moment, all
+// threads together; none when it did not get there, or got there before its
+// first paint (a start so slow that a timer finished it first).
+std::optional<Liczba> Policz(const QString& valgrind, const QString& program, const QProcessEnvironment& env,
                              const QString& folder)
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const pid_t pid = Uruchom({valgrind, QStringLiteral("--tool=callgrind"),
                                QStringLiteral("--callgrind-out-file=") + folder + QStringLiteral("/cg.%p"),
-                               QStringLiteral("--dump-before=DokonczStart()"), program},
+                               QStringLiteral("--dump-before=DokonczStart()"),
+                               QStringLiteral("--dump-after=DokonczStart()"), program},
                               env);
     if (pid < 0)
         return std::nullopt;
-    // The first dump is the part up to the marker; its last line is the total.
-    QFile zrzut(QStringLiteral("%1/cg.%2.1").arg(folder).arg(pid));
-    QByteArray tekst;
+    auto zrzut = [&](int n) {
+        QFile f(QStringLiteral("%1/cg.%2.%3").arg(folder).arg(pid).arg(n));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     const double t0 = TerazMs();
-    while (TerazMs() - t0 < LimitLiczeniaMs && Zyje(pid)) {
+    while (TerazMs() - t0 < LimitLiczeniaMs && Zyje(pid) && Suma(zrzut(2)) == 0)
         QThread::msleep(100);
-        if (!zrzut.open(QIODevice::ReadOnly))
-            continue;
-        tekst = zrzut.readAll();
-        zrzut.close();
-        if (tekst.contains("\ntotals: "))
-            break;
-    }
     Zakoncz(pid);
-    const qsizetype i = tekst.indexOf("\ntotals: ");
-    if (i < 0 || !tekst.contains("QWidgetRepaintManager::paintAndFlush"))
+    const QByteArray pierwszy = zrzut(1);
+    const Liczba wynik{Suma(pierwszy), Suma(pierwszy) + Suma(zrzut(2))};
+    if (wynik.doMalowania == 0 || wynik.doKonca == wynik.doMalowania ||
+        !pierwszy.contains("QWidgetRepaintManager::paintAndFlush"))
         return std::nullopt;
-    return tekst.mid(i + 9, tekst.indexOf('\n', i + 1) - i - 9).trimmed().toDouble();
+    return wynik;
 }
 
 double Mediana(std::vector<double> v)
@@ -435,7 +448,7 @@ QString KonfiguracjaCzcionek(const QString& folder)
     return plik;
 }
 
-QString Liczba(double v)
+QString ZPrzecinkami(double v)
 {
     QString t = QString::number(v, 'f', 0);
     for (qsizetype i = t.size() - 3; i > 0; i -= 3)
@@ -619,8 +632,7 @@ int main(int argc, char* argv[])
            "MB", CelPamieci);
 
     if (liczenia > 0 && valgrind.isEmpty())
-        std::printf(
-            "\ninstructions to the first paint: left out, valgrind is not installed (Debian package valgrind)\n");
+        std::printf("\ninstructions: left out, valgrind is not installed (Debian package valgrind)\n");
     if (liczenia > 0 && !valgrind.isEmpty()) {
         QProcessEnvironment envPusty = env;
         envPusty.insert(QStringLiteral("XDG_DATA_HOME"), danePuste);
@@ -630,15 +642,17 @@ int main(int argc, char* argv[])
             const char* nazwa;
             QString sciezka;
             const QProcessEnvironment* env;
-            std::vector<double> wyniki;
+            std::vector<double> doMalowania, doKonca;
         };
         Liczony liczone[4] = {
-            {"minimal", programy[0].sciezka, &env, {}},
-            {"minimal, one label", programy[1].sciezka, &env, {}},
-            {"Kalmiro, empty file", programy[2].sciezka, &envPusty, {}},
-            {"Kalmiro, 10,000 tasks", programy[2].sciezka, &env, {}},
+            {"minimal", programy[0].sciezka, &env, {}, {}},
+            {"minimal, one label", programy[1].sciezka, &env, {}, {}},
+            {"Kalmiro, empty file", programy[2].sciezka, &envPusty, {}, {}},
+            {"Kalmiro, 10,000 tasks", programy[2].sciezka, &env, {}, {}},
         };
-        std::printf("\ninstructions to the first paint (callgrind, all threads), %d runs each:\n", liczenia);
+        std::printf("\ninstructions to the first paint, counted by callgrind over all threads, each run, their median\n"
+                    "and its ratio to the minimal program's; then to the end of the start (DokonczStart: the\n"
+                    "management view, the tray icon and the other windows)\n");
         for (Liczony& l : liczone) {
             std::printf("  %-24s", l.nazwa);
             for (int i = 0; i < liczenia; ++i) {
@@ -646,18 +660,22 @@ int main(int argc, char* argv[])
                 QFile::copy(wzor, plik);
                 QFile::remove(plikPusty);
                 QFile::copy(wzorPusty, plikPusty);
-                const std::optional<double> n =
+                const std::optional<Liczba> n =
                     Policz(valgrind, l.sciezka, *l.env, katalog.filePath(QStringLiteral("callgrind")));
-                if (n)
-                    l.wyniki.push_back(*n);
-                std::printf(" %13s", n ? qPrintable(Liczba(*n)) : "-");
+                if (n) {
+                    l.doMalowania.push_back(n->doMalowania);
+                    l.doKonca.push_back(n->doKonca);
+                }
+                std::printf(" %12s", n ? qPrintable(ZPrzecinkami(n->doMalowania)) : "-");
                 std::fflush(stdout);
             }
-            if (l.wyniki.empty())
+            if (l.doMalowania.empty()) {
                 std::printf("   no count: the program did not reach its first paint\n");
-            else
-                std::printf("   median %6.1f M, %5.2f times the minimal\n", Mediana(l.wyniki) / 1e6,
-                            liczone[0].wyniki.empty() ? 0.0 : Mediana(l.wyniki) / Mediana(liczone[0].wyniki));
+                continue;
+            }
+            const double minimalny = liczone[0].doMalowania.empty() ? 0.0 : Mediana(liczone[0].doMalowania);
+            std::printf("   %6.1f M %5.2f   end of start %6.1f M\n", Mediana(l.doMalowania) / 1e6,
+                        minimalny > 0 ? Mediana(l.doMalowania) / minimalny : 0.0, Mediana(l.doKonca) / 1e6);
         }
     }
     sprzatnij();
