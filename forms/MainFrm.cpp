@@ -262,7 +262,7 @@ void TMainForm::UstawSiatkiZadan()
     for (int t = 0; t < 3; ++t)
         IndeksyZakladek[size_t(t)].reserve(ile[t]);
     for (int k = 0; k < n; ++k)
-        IndeksyZakladek[zakladki[size_t(k)]].append(QString::number(k));
+        IndeksyZakladek[zakladki[size_t(k)]].append(TekstIndeksu(k));
 
     QTableView* siatki[3] = {uz_->MFTWszystkie, uz_->MFTOkresowe, uz_->MFTArchiwum};
     for (int t = 0; t < 3; ++t) {
@@ -326,7 +326,7 @@ void TMainForm::WyswietlDane()
         // occurrence once its reminder of today has moved it on.
         if (JestDzisiaj(z.Czas, teraz) ||
             (!z.Okresowosc.empty() && PodajLicznik(z.Okresowosc) > 0 && JestDzisiaj(PoprzedniaData(k), teraz)))
-            IndeksyDzisiejszych.append(QString::number(k));
+            IndeksyDzisiejszych.append(TekstIndeksu(k));
     }
 
     SortujBiezace();

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 TModelSiatki::TModelSiatki(int kolumny, QObject* rodzic) : QAbstractTableModel(rodzic), kolumny_(kolumny) {}
@@ -132,4 +133,34 @@ void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic)
         if (!wybor->hasSelection() && biezacy.isValid())
             wybor->select(biezacy, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     });
+}
+
+QString TekstIndeksu(int k)
+{
+    // Every text of a block takes as many places as its largest number; a
+    // QString made over raw data points into the block without a copy.
+    constexpr unsigned Blok = 4096;
+    static std::vector<std::unique_ptr<char16_t[]>> bloki;
+    auto cyfry = [](unsigned v) {
+        int n = 1;
+        for (; v >= 10; v /= 10)
+            ++n;
+        return n;
+    };
+    const auto v = static_cast<unsigned>(k);
+    const std::size_t b = v / Blok;
+    if (b >= bloki.size())
+        bloki.resize(b + 1);
+    const auto szer = static_cast<std::size_t>(cyfry(unsigned(b) * Blok + (Blok - 1)));
+    if (!bloki[b]) {
+        bloki[b] = std::make_unique<char16_t[]>(Blok * szer);
+        for (unsigned i = 0; i < Blok; ++i) {
+            char16_t* d = bloki[b].get() + i * szer;
+            unsigned x = unsigned(b) * Blok + i;
+            for (int j = cyfry(x) - 1; j >= 0; --j, x /= 10)
+                d[j] = char16_t(u'0' + x % 10);
+        }
+    }
+    const char16_t* t = bloki[b].get() + (v % Blok) * szer;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(t), cyfry(v));
 }

@@ -59,3 +59,9 @@ void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic);
 TModelSiatki* ModelSiatki(QTableView* siatka);
 // First row selected and scrolled into view, as after a string grid shrank.
 void NaPoczatek(QTableView* siatka);
+
+// The decimal text of a task index (never negative) for the row maps, equal
+// to QString::number(k). The texts live in blocks made once and kept for the
+// program's life, so a rebuild of 10,000 rows allocates nothing per row and
+// a copy of a text stays valid however long it is kept. GUI thread only.
+QString TekstIndeksu(int k);

@@ -2,6 +2,8 @@
 // The main window: today rows, grids, views, the clock, closing, start-up.
 #include "gui_fixture.h"
 
+#include "ModelSiatki.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <limits>
 
 namespace {
 
@@ -384,6 +388,10 @@ void TestMainFrm::wieleWierszy()
     QCOMPARE(Komorka("MFTWszystkie", 10011, 1), QString(" Z10011"));
     // A rebuild gives the same texts.
     MainForm->WyswietlDane();
+    QCOMPARE(IndeksyPrzyszlych, oczekiwane);
+    // Texts of blocks made later leave the earlier ones as they were.
+    for (int k : {99999, 100000, 1048576, std::numeric_limits<int>::max()})
+        QCOMPARE(TekstIndeksu(k), QString::number(k));
     QCOMPARE(IndeksyPrzyszlych, oczekiwane);
 }
 
