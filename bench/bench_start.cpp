@@ -347,7 +347,8 @@ double Mediana(std::vector<double> v)
 // ago (a one-off task a week old is pruned at every start) to a few years
 // ahead, ten a day, a fifth of the future ones recurring, and a busy today
 // of 20. Nothing falls due while the benchmark runs: past tasks have been
-// reminded, and today's from a quarter of an hour on are still to come.
+// reminded, and today's from two hours on are still to come (a
+// reminder on screen would change every figure after it).
 std::vector<Zadanie> DaneTestowe(TDateTime teraz)
 {
     constexpr int Dzisiaj = 20;
@@ -368,7 +369,7 @@ std::vector<Zadanie> DaneTestowe(TDateTime teraz)
             t.Okresowosc = "D7P3";
         z.push_back(std::move(t));
     }
-    const TDateTime odKiedy = teraz + 15.0 / (24 * 60);
+    const TDateTime odKiedy = teraz + 2.0 / 24;
     for (int i = 0; i < Dzisiaj; ++i) {
         Zadanie t;
         t.Temat = "Dzisiejsze zadanie " + std::to_string(i);
