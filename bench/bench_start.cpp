@@ -460,8 +460,8 @@ QString ZPrzecinkami(double v)
 void Wiersz(const char* co, double minimalny, double etykieta, double kalmiro, const char* jednostka, double cel)
 {
     const double stosunek = kalmiro / minimalny;
-    std::printf("%-28s %9.1f %-2s %9.1f %-2s %9.1f %-2s %6.2f", co, minimalny, jednostka, etykieta, jednostka, kalmiro,
-                jednostka, stosunek);
+    std::printf("%-28s %9.1f %-2s %9.1f %-2s %9.1f %-2s %6.2f %8.2f", co, minimalny, jednostka, etykieta, jednostka,
+                kalmiro, jednostka, stosunek, kalmiro / etykieta);
     if (cel > 0)
         std::printf("   <= %.1f  %s", cel, stosunek <= cel ? "ok" : "MISSED");
     std::printf("\n");
@@ -623,8 +623,10 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    std::printf("\nmedians of %d runs %17s %12s %12s %6s   %-6s\n", przebiegi, "minimal", "label", "kalmiro", "ratio",
-                "target");
+    // The targets are set against the minimal program; the ratio to the
+    // label floor tells how much of the gap any window with text pays.
+    std::printf("\nmedians of %d runs %17s %12s %12s %6s %8s   %-6s\n", przebiegi, "minimal", "label", "kalmiro",
+                "ratio", "to label", "target");
     Wiersz("start to main window shown", Mediana(programy[0].start), Mediana(programy[1].start),
            Mediana(programy[2].start), "ms", CelStartu);
     Wiersz("page faults by then", Mediana(programy[0].bledy), Mediana(programy[1].bledy), Mediana(programy[2].bledy),
