@@ -1,20 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up time and idle memory of Kalmiro with 10,000 tasks, beside a
-// minimal Qt Widgets program with one window and a tray icon, both under the
-// same private Xvfb server:
-//   bench_start [RUNS]
+// Kalmiro's start as a user gets it, beside two minimal Qt Widgets programs
+// (one window and a tray icon; the same with one label, the least a program
+// that draws text pays), all under the same private Xvfb server:
+//   bench_start [RUNS [COUNTED_RUNS]]
 //   bench_start --dane FOLDER   only writes FOLDER/Kalmiro/dane.dat, for
 //                               looking at one start by hand
 // (a) from the moment the process is started until its main window is mapped
-//     on the X server, seen from outside through the server's MapNotify event;
+//     on the X server, seen from outside through the server's MapNotify event,
+//     with the page faults the process has taken by then;
 // (b) VmRSS from /proc/PID/status once the window has been up and idle for a
-//     while. Medians of RUNS runs each (15 when not given: on a busy virtual machine
-//     seven leave the ratio to chance), runs alternating.
-// Needs Xvfb; a tray host (trayer) and a private session bus (dbus-daemon)
-// are started when they are installed. Every desktop has a session bus; with
-// none the D-Bus library forks the process to try dbus-launch, in the middle
-// of the start, which no user's start does.
+//     while. Each run is printed, then the medians (RUNS runs each, 15 when
+//     not given: on a busy virtual machine seven leave the ratio to chance),
+//     runs alternating;
+// (c) the instructions to the first paint, counted by valgrind's callgrind
+//     over all threads up to the first turn of the event loop after the main
+//     window's first paint, where Kalmiro calls DokonczStart (the minimal
+//     programs have a function of that name at the same point), and to the
+//     end of the start, when DokonczStart returns. A count moves by a few
+//     parts in ten thousand from run to run, where times move by a tenth;
+//     COUNTED_RUNS (3 when not given, 0 for none) runs of each, for Kalmiro
+//     with 10,000 tasks and with an empty file.
+// Kalmiro runs with the default settings, the version check included. Every
+// desktop has a session bus (without one the D-Bus library forks the
+// process to try dbus-launch, in the middle of the start), so a private one
+// is started, and a tray host (trayer) when installed. The fonts are read
+// through a private fontconfig cache made once before the runs. Run as root,
+// the whole benchmark sits in a network namespace of its own with no network,
+// so the version check fails at once instead of reaching out.
 #include "EngineUnit.h"
+#include "FormatPliku.h"
 #include "Platforma.h"
 #include "WersjaProgramu.h"
 
@@ -22,7 +36,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -31,6 +47,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,14 +69,20 @@
 #ifndef MINIMAL_PROGRAM
 #define MINIMAL_PROGRAM "bench_minimal"
 #endif
+#ifndef MINIMAL_ETYKIETA_PROGRAM
+#define MINIMAL_ETYKIETA_PROGRAM "bench_minimal_etykieta"
+#endif
 
 namespace {
 
 constexpr int IleZadan = 10000;
-constexpr double Cel = 1.5;
+// Kalmiro against the minimal program without a label.
+constexpr double CelStartu = 1.3;
+constexpr double CelPamieci = 1.4;
 // How long a shown window is left alone before its memory is read.
 constexpr int SpokojMs = 3000;
 constexpr int LimitStartuMs = 20000;
+constexpr int LimitLiczeniaMs = 180000;
 
 double TerazMs()
 {
@@ -194,8 +217,24 @@ struct SerwerX {
 
 struct Pomiar {
     double startMs = -1;
+    long bledyStron = -1;  // minor and major page faults when the window was mapped
     long rssKb = -1;
 };
+
+// Minor plus major page faults of a running process so far.
+long BledyStron(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray t = f.readAll();
+    // The fields after the command's name, which may hold blanks itself:
+    // state is the 3rd field, minflt the 10th, majflt the 12th.
+    const QList<QByteArray> pola = t.mid(t.lastIndexOf(')') + 2).split(' ');
+    if (pola.size() < 10)
+        return -1;
+    return pola[7].toLong() + pola[9].toLong();
+}
 
 // Starts the program, waits for a top-level window titled `tytul` to be
 // mapped, leaves it idle, reads its memory and ends it.
@@ -226,9 +265,12 @@ std::optional<Pomiar> Zmierz(const QString& program, const QString& tytul, const
         while (xcb_generic_event_t* z = xcb_poll_for_event(c)) {
             if ((z->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 const double kiedy = TerazMs();
+                const long bledy = BledyStron(pid);
                 const auto* m = reinterpret_cast<xcb_map_notify_event_t*>(z);
-                if (wynik.startMs < 0 && Tytul(c, m->window, netWmName) == tytul)
+                if (wynik.startMs < 0 && Tytul(c, m->window, netWmName) == tytul) {
                     wynik.startMs = kiedy - t0;
+                    wynik.bledyStron = bledy;
+                }
             }
             std::free(z);
         }
@@ -247,6 +289,53 @@ std::optional<Pomiar> Zmierz(const QString& program, const QString& tytul, const
     return wynik;
 }
 
+struct Liczba {
+    double doMalowania = 0;  // up to the entry of DokonczStart
+    double doKonca = 0;      // up to its return: the start's last step done
+};
+
+// The total of one callgrind dump, once the dump has been written whole (its
+// last line is the total); 0 when it is not there or not whole.
+double Suma(const QByteArray& tekst)
+{
+    const qsizetype i = tekst.indexOf("\ntotals: ");
+    if (i < 0 || !tekst.endsWith('\n'))
+        return 0;
+    return tekst.mid(i + 9, tekst.indexOf('\n', i + 1) - i - 9).trimmed().toDouble();
+}
+
+// Runs the program under callgrind until it has entered and left
+// DokonczStart and returns the instructions executed by each moment, all
+// threads together; none when it did not get there, or got there before its
+// first paint (a start so slow that a timer finished it first).
+std::optional<Liczba> Policz(const QString& valgrind, const QString& program, const QProcessEnvironment& env,
+                             const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const pid_t pid = Uruchom({valgrind, QStringLiteral("--tool=callgrind"),
+                               QStringLiteral("--callgrind-out-file=") + folder + QStringLiteral("/cg.%p"),
+                               QStringLiteral("--dump-before=DokonczStart()"),
+                               QStringLiteral("--dump-after=DokonczStart()"), program},
+                              env);
+    if (pid < 0)
+        return std::nullopt;
+    auto zrzut = [&](int n) {
+        QFile f(QStringLiteral("%1/cg.%2.%3").arg(folder).arg(pid).arg(n));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const double t0 = TerazMs();
+    while (TerazMs() - t0 < LimitLiczeniaMs && Zyje(pid) && Suma(zrzut(2)) == 0)
+        QThread::msleep(100);
+    Zakoncz(pid);
+    const QByteArray pierwszy = zrzut(1);
+    const Liczba wynik{Suma(pierwszy), Suma(pierwszy) + Suma(zrzut(2))};
+    if (wynik.doMalowania == 0 || wynik.doKonca == wynik.doMalowania ||
+        !pierwszy.contains("QWidgetRepaintManager::paintAndFlush"))
+        return std::nullopt;
+    return wynik;
+}
+
 double Mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -254,18 +343,21 @@ double Mediana(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// 10,000 tasks over the years around today, ten a day, a fifth of the future
-// ones recurring, and a busy today of 20. Nothing falls due while the
-// benchmark runs: past tasks have been reminded, and today's from a quarter
-// of an hour on are still to come.
+// 10,000 tasks as a user with the default settings has them: from six days
+// ago (a one-off task a week old is pruned at every start) to a few years
+// ahead, ten a day, a fifth of the future ones recurring, and a busy today
+// of 20. Nothing falls due while the benchmark runs: past tasks have been
+// reminded, and today's from two hours on are still to come (a
+// reminder on screen would change every figure after it).
 std::vector<Zadanie> DaneTestowe(TDateTime teraz)
 {
     constexpr int Dzisiaj = 20;
+    constexpr int DniWstecz = 6;
     const TDateTime dzis = std::floor(teraz);
     std::vector<Zadanie> z;
     z.reserve(IleZadan);
     for (int i = 0; z.size() < IleZadan - Dzisiaj; ++i) {
-        const int dzien = i / 10 - (IleZadan / 20);
+        const int dzien = i / 10 - DniWstecz;
         if (dzien == 0)
             continue;
         Zadanie t;
@@ -277,7 +369,7 @@ std::vector<Zadanie> DaneTestowe(TDateTime teraz)
             t.Okresowosc = "D7P3";
         z.push_back(std::move(t));
     }
-    const TDateTime odKiedy = teraz + 15.0 / (24 * 60);
+    const TDateTime odKiedy = teraz + 2.0 / 24;
     for (int i = 0; i < Dzisiaj; ++i) {
         Zadanie t;
         t.Temat = "Dzisiejsze zadanie " + std::to_string(i);
@@ -290,30 +382,89 @@ std::vector<Zadanie> DaneTestowe(TDateTime teraz)
     return z;
 }
 
-// Written the way the program writes it, in the same regional forms the
-// program reads it with (both take them from this environment). Returns the
-// file's path.
-QString ZapiszDaneTestowe(const QString& folderDanych)
+// Written the way the program writes it, with the default settings, in the
+// same regional forms the program reads it with (both take them from this
+// environment): the 10,000 tasks and three notes, or, `pusty`, nothing.
+// Returns the file's path.
+QString ZapiszDaneTestowe(const QString& folderDanych, bool pusty = false)
 {
     const QString folder = folderDanych + QStringLiteral("/Kalmiro");
     QDir().mkpath(folder);
     UstawFormatyRegionalne();
     FolderProgramu.clear();
     PlikDanych = (folder + QStringLiteral("/dane.dat")).toStdString();
-    Zadania = DaneTestowe(Teraz());
-    Notatki = {"Zadzwonić do hydraulika", "Kupić bilety na pociąg", "Oddać książki do biblioteki"};
-    Beep.clear();
-    Czysc = false;         // all 10,000 stay
-    Aktualizacja = false;  // no network here; the check would only wait for a timeout
+    Zadania = pusty ? std::vector<Zadanie>() : DaneTestowe(Teraz());
+    Notatki = pusty ? std::vector<std::string>()
+                    : std::vector<std::string>{"Zadzwonić do hydraulika", "Kupić bilety na pociąg",
+                                               "Oddać książki do biblioteki"};
+    Beep = std::string(DomyslnyBeep);
+    Czysc = DomyslnieCzysc;
+    Aktualizacja = DomyslnieAktualizacja;
     ZapiszDane();
     return QString::fromStdString(PlikDanych);
 }
 
-void Wiersz(const char* co, double minimalny, double kalmiro, const char* jednostka)
+// fontconfig's configuration as the system has it, with one cache folder,
+// under XDG_CACHE_HOME: the same fonts and rules, read through a cache no
+// other program writes. A program run under faketime elsewhere rewrites the
+// shared cache so that it looks stale to every other program, and each start
+// after that scans all the fonts again. A private XDG_CACHE_HOME alone does
+// not keep root off the shared cache: its fc-cache writes the system's folder
+// and its programs read it. Returns the new file, or an empty string.
+QString KonfiguracjaCzcionek(const QString& folder)
+{
+    QString zrodlo = qEnvironmentVariable("FONTCONFIG_FILE");
+    if (zrodlo.isEmpty())
+        zrodlo = QStringLiteral("/etc/fonts/fonts.conf");
+    QFile f(zrodlo);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QString tekst = QString::fromUtf8(f.readAll());
+    tekst.remove(QRegularExpression(QStringLiteral("<cachedir[^>]*>[^<]*</cachedir>")));
+    // A relative include without a prefix is found beside the original.
+    const QString obok = QFileInfo(zrodlo).absolutePath() + QLatin1Char('/');
+    static const QRegularExpression dolaczenie(QStringLiteral("<include([^>]*)>\\s*([^<]*?)\\s*</include>"));
+    QString wynik;
+    qsizetype od = 0;
+    for (auto it = dolaczenie.globalMatch(tekst); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString sciezka = m.captured(2);
+        wynik += tekst.mid(od, m.capturedStart() - od);
+        if (m.captured(1).contains(QLatin1String("prefix")) || sciezka.startsWith(QLatin1Char('/')) ||
+            sciezka.startsWith(QLatin1Char('~')))
+            wynik += m.captured(0);
+        else
+            wynik += QStringLiteral("<include%1>%2%3</include>").arg(m.captured(1), obok, sciezka);
+        od = m.capturedEnd();
+    }
+    wynik += tekst.mid(od);
+    const qsizetype koniec = wynik.lastIndexOf(QLatin1String("</fontconfig>"));
+    if (koniec < 0)
+        return QString();
+    wynik.insert(koniec, QStringLiteral("<cachedir prefix=\"xdg\">fontconfig</cachedir>\n"));
+    const QString plik = folder + QStringLiteral("/fonts.conf");
+    QFile nowy(plik);
+    if (!nowy.open(QIODevice::WriteOnly) || nowy.write(wynik.toUtf8()) < 0)
+        return QString();
+    return plik;
+}
+
+QString ZPrzecinkami(double v)
+{
+    QString t = QString::number(v, 'f', 0);
+    for (qsizetype i = t.size() - 3; i > 0; i -= 3)
+        t.insert(i, QLatin1Char(','));
+    return t;
+}
+
+void Wiersz(const char* co, double minimalny, double etykieta, double kalmiro, const char* jednostka, double cel)
 {
     const double stosunek = kalmiro / minimalny;
-    std::printf("%-34s %9.1f %-2s %9.1f %-2s %7.2f   <= %.1f  %s\n", co, minimalny, jednostka, kalmiro, jednostka,
-                stosunek, Cel, stosunek <= Cel ? "ok" : "MISSED");
+    std::printf("%-28s %9.1f %-2s %9.1f %-2s %9.1f %-2s %6.2f %8.2f", co, minimalny, jednostka, etykieta, jednostka,
+                kalmiro, jednostka, stosunek, kalmiro / etykieta);
+    if (cel > 0)
+        std::printf("   <= %.1f  %s", cel, stosunek <= cel ? "ok" : "MISSED");
+    std::printf("\n");
 }
 
 }  // namespace
@@ -326,15 +477,19 @@ int main(int argc, char* argv[])
         return 0;
     }
     const int przebiegi = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    const QString kalmiro = QStringLiteral(KALMIRO_PROGRAM);
-    const QString minimalny = QStringLiteral(MINIMAL_PROGRAM);
+    const int liczenia = argc > 2 ? std::max(0, std::atoi(argv[2])) : 3;
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
     const QString dbus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    const QString fcCache = QStandardPaths::findExecutable(QStringLiteral("fc-cache"));
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
     if (xvfb.isEmpty()) {
         std::fprintf(stderr, "bench_start: Xvfb is needed (Debian package xvfb)\n");
         return 1;
     }
+    // Everything started from here on shares this namespace: only its own
+    // loopback, which the X server and the bus do not need either.
+    const bool bezSieci = unshare(CLONE_NEWNET) == 0;
 
     QTemporaryDir katalog;
     if (!katalog.isValid()) {
@@ -342,11 +497,15 @@ int main(int argc, char* argv[])
         return 1;
     }
     const QString dane = katalog.filePath(QStringLiteral("dane"));
+    const QString danePuste = katalog.filePath(QStringLiteral("dane-puste"));
     const QString runtime = katalog.filePath(QStringLiteral("runtime"));
+    const QString pamiec = katalog.filePath(QStringLiteral("cache"));
     QDir().mkpath(katalog.filePath(QStringLiteral("konfig")));
     QDir().mkpath(runtime);
+    QDir().mkpath(pamiec);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
+    const QString plikPusty = ZapiszDaneTestowe(danePuste, true);
     const QString plik = ZapiszDaneTestowe(dane);
     const QString wzor = plik + QStringLiteral(".wzor");
     QFile::copy(plik, wzor);
@@ -357,19 +516,33 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dane);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), katalog.filePath(QStringLiteral("konfig")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), pamiec);
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+    bool czcionki = false;
+    if (const QString konf = KonfiguracjaCzcionek(katalog.path()); !konf.isEmpty() && !fcCache.isEmpty()) {
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), konf);
+        QProcess fc;
+        fc.setProcessEnvironment(env);
+        fc.start(fcCache, {});
+        czcionki = fc.waitForFinished(120000) && fc.exitCode() == 0 &&
+                   !QDir(pamiec + QStringLiteral("/fontconfig")).isEmpty(QDir::Files);
+        if (!czcionki)
+            env.remove(QStringLiteral("FONTCONFIG_FILE"));
+    }
+
     SerwerX serwer;
     if (!serwer.Uruchom(xvfb)) {
         std::fprintf(stderr, "bench_start: Xvfb did not start\n");
         return 1;
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), serwer.ekran);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dane);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), katalog.filePath(QStringLiteral("konfig")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
     pid_t szyna = -1;
     if (!dbus.isEmpty()) {
@@ -389,56 +562,125 @@ int main(int argc, char* argv[])
                            env);
         QThread::msleep(500);
     }
+    auto sprzatnij = [&] {
+        Zakoncz(zasobnik);
+        Zakoncz(szyna);
+    };
 
     std::printf(
-        "Start-up and idle memory, Kalmiro with %d tasks (20 of them today) beside a minimal Qt Widgets program\n"
-        "(one window and a tray icon), Xvfb %s at 96 dpi, tray host: %s, session bus: %s; median of %d runs each\n"
-        "start: process started to main window mapped; memory: VmRSS after %d s idle\n\n",
-        IleZadan, qPrintable(serwer.ekran), zasobnik > 0 ? "trayer" : "none", szyna > 0 ? "private" : "none", przebiegi,
-        SpokojMs / 1000);
+        "Kalmiro with %d tasks (20 of them today) and the default settings, beside a minimal Qt Widgets program\n"
+        "(one window and a tray icon) and the same with one label (the least a program that draws text pays).\n"
+        "Xvfb %s at 96 dpi, tray host: %s, session bus: %s, font cache: %s, network: %s\n"
+        "start: process started to main window mapped, page faults by then; memory: VmRSS after %d s idle\n"
+        "targets: Kalmiro's start at most %.1f, its memory at most %.1f times the minimal program's\n\n",
+        IleZadan, qPrintable(serwer.ekran), zasobnik > 0 ? "trayer" : "none", szyna > 0 ? "private" : "none",
+        czcionki ? "private, made before the runs" : "the system's",
+        bezSieci ? "none (a namespace of its own)" : "the machine's (not root)", SpokojMs / 1000, CelStartu,
+        CelPamieci);
 
     struct Program {
+        const char* nazwa;
         QString sciezka, tytul;
-        std::vector<double> start, rss;
+        std::vector<double> start, bledy, rss;
     };
-    Program programy[2] = {{minimalny, QStringLiteral("Minimal"), {}, {}},
-                           {kalmiro, QString::fromUtf8(WersjaProgramu::Tytul), {}, {}}};
+    Program programy[3] = {
+        {"minimal", QStringLiteral(MINIMAL_PROGRAM), QStringLiteral("Minimal"), {}, {}, {}},
+        {"label", QStringLiteral(MINIMAL_ETYKIETA_PROGRAM), QStringLiteral("Minimal label"), {}, {}, {}},
+        {"kalmiro", QStringLiteral(KALMIRO_PROGRAM), QString::fromUtf8(WersjaProgramu::Tytul), {}, {}, {}},
+    };
+    std::printf("%-6s", "run");
+    for (const Program& p : programy)
+        std::printf("   %-8s %8s %7s %7s", p.nazwa, "ms", "faults", "MB");
+    std::printf("\n");
     // One run of each first, not counted: it fills the disk cache.
     for (int i = -1; i < przebiegi; ++i) {
+        if (i >= 0)
+            std::printf("%-6d", i + 1);
         for (Program& p : programy) {
             QFile::remove(plik);
             QFile::copy(wzor, plik);
             const std::optional<Pomiar> m = Zmierz(p.sciezka, p.tytul, serwer.ekran, env);
             if (!m) {
-                std::fprintf(stderr, "bench_start: %s did not show its window \"%s\"\n", qPrintable(p.sciezka),
+                std::fprintf(stderr, "\nbench_start: %s did not show its window \"%s\"\n", qPrintable(p.sciezka),
                              qPrintable(p.tytul));
-                Zakoncz(zasobnik);
-                Zakoncz(szyna);
+                sprzatnij();
                 return 1;
             }
             if (i < 0)
                 continue;
             p.start.push_back(m->startMs);
+            p.bledy.push_back(double(m->bledyStron));
             p.rss.push_back(double(m->rssKb) / 1024.0);
+            std::printf("   %-8s %8.1f %7ld %7.1f", "", m->startMs, m->bledyStron, double(m->rssKb) / 1024.0);
         }
+        if (i >= 0)
+            std::printf("\n");
+        std::fflush(stdout);
     }
-    Zakoncz(zasobnik);
-    Zakoncz(szyna);
     if (QFileInfo::exists(plik + QStringLiteral(".uszkodzony"))) {
         std::fprintf(stderr, "bench_start: Kalmiro could not read the data file\n");
+        sprzatnij();
         return 1;
     }
 
-    auto zakres = [](const std::vector<double>& v) {
-        return QStringLiteral("%1-%2")
-            .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
-            .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 1);
-    };
-    std::printf("%-34s %12s %12s %7s   %-6s\n", "", "minimal", "kalmiro", "ratio", "target");
-    Wiersz("start to main window shown", Mediana(programy[0].start), Mediana(programy[1].start), "ms");
-    Wiersz("resident memory once idle", Mediana(programy[0].rss), Mediana(programy[1].rss), "MB");
-    std::printf("\nranges: start %s ms / %s ms, memory %s MB / %s MB\n", qPrintable(zakres(programy[0].start)),
-                qPrintable(zakres(programy[1].start)), qPrintable(zakres(programy[0].rss)),
-                qPrintable(zakres(programy[1].rss)));
+    // The targets are set against the minimal program; the ratio to the
+    // label floor tells how much of the gap any window with text pays.
+    std::printf("\nmedians of %d runs %17s %12s %12s %6s %8s   %-6s\n", przebiegi, "minimal", "label", "kalmiro",
+                "ratio", "to label", "target");
+    Wiersz("start to main window shown", Mediana(programy[0].start), Mediana(programy[1].start),
+           Mediana(programy[2].start), "ms", CelStartu);
+    Wiersz("page faults by then", Mediana(programy[0].bledy), Mediana(programy[1].bledy), Mediana(programy[2].bledy),
+           "", 0);
+    Wiersz("resident memory once idle", Mediana(programy[0].rss), Mediana(programy[1].rss), Mediana(programy[2].rss),
+           "MB", CelPamieci);
+
+    if (liczenia > 0 && valgrind.isEmpty())
+        std::printf("\ninstructions: left out, valgrind is not installed (Debian package valgrind)\n");
+    if (liczenia > 0 && !valgrind.isEmpty()) {
+        QProcessEnvironment envPusty = env;
+        envPusty.insert(QStringLiteral("XDG_DATA_HOME"), danePuste);
+        const QString wzorPusty = plikPusty + QStringLiteral(".wzor");
+        QFile::copy(plikPusty, wzorPusty);
+        struct Liczony {
+            const char* nazwa;
+            QString sciezka;
+            const QProcessEnvironment* env;
+            std::vector<double> doMalowania, doKonca;
+        };
+        Liczony liczone[4] = {
+            {"minimal", programy[0].sciezka, &env, {}, {}},
+            {"minimal, one label", programy[1].sciezka, &env, {}, {}},
+            {"Kalmiro, empty file", programy[2].sciezka, &envPusty, {}, {}},
+            {"Kalmiro, 10,000 tasks", programy[2].sciezka, &env, {}, {}},
+        };
+        std::printf("\ninstructions to the first paint, counted by callgrind over all threads, each run, their median\n"
+                    "and its ratio to the minimal program's; then to the end of the start (DokonczStart: the\n"
+                    "management view, the tray icon and the other windows)\n");
+        for (Liczony& l : liczone) {
+            std::printf("  %-24s", l.nazwa);
+            for (int i = 0; i < liczenia; ++i) {
+                QFile::remove(plik);
+                QFile::copy(wzor, plik);
+                QFile::remove(plikPusty);
+                QFile::copy(wzorPusty, plikPusty);
+                const std::optional<Liczba> n =
+                    Policz(valgrind, l.sciezka, *l.env, katalog.filePath(QStringLiteral("callgrind")));
+                if (n) {
+                    l.doMalowania.push_back(n->doMalowania);
+                    l.doKonca.push_back(n->doKonca);
+                }
+                std::printf(" %12s", n ? qPrintable(ZPrzecinkami(n->doMalowania)) : "-");
+                std::fflush(stdout);
+            }
+            if (l.doMalowania.empty()) {
+                std::printf("   no count: the program did not reach its first paint\n");
+                continue;
+            }
+            const double minimalny = liczone[0].doMalowania.empty() ? 0.0 : Mediana(liczone[0].doMalowania);
+            std::printf("   %6.1f M %5.2f   end of start %6.1f M\n", Mediana(l.doMalowania) / 1e6,
+                        minimalny > 0 ? Mediana(l.doMalowania) / minimalny : 0.0, Mediana(l.doKonca) / 1e6);
+        }
+    }
+    sprzatnij();
     return 0;
 }

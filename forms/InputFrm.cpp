@@ -73,18 +73,18 @@ TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::InputForm)
     UpDown1->setObjectName("UpDown1");
     UpDown1->setGeometry(236, 36, 16, 21);
     UpDown1->setFocusPolicy(Qt::TabFocus);
-    strzalkaWGore = new QToolButton(UpDown1);
-    strzalkaWGore->setArrowType(Qt::UpArrow);
-    strzalkaWGore->setGeometry(0, 0, 16, 10);
-    strzalkaWDol = new QToolButton(UpDown1);
-    strzalkaWDol->setArrowType(Qt::DownArrow);
-    strzalkaWDol->setGeometry(0, 10, 16, 11);
-    for (QToolButton* s : {strzalkaWGore, strzalkaWDol}) {
+    strzalkaWGore_ = new QToolButton(UpDown1);
+    strzalkaWGore_->setArrowType(Qt::UpArrow);
+    strzalkaWGore_->setGeometry(0, 0, 16, 10);
+    strzalkaWDol_ = new QToolButton(UpDown1);
+    strzalkaWDol_->setArrowType(Qt::DownArrow);
+    strzalkaWDol_->setGeometry(0, 10, 16, 11);
+    for (QToolButton* s : {strzalkaWGore_, strzalkaWDol_}) {
         s->setFocusPolicy(Qt::NoFocus);
         s->setAutoRepeat(true);
     }
-    connect(strzalkaWGore, &QToolButton::clicked, this, Bezpiecznie(this, [this] { KrokLicznika(1); }));
-    connect(strzalkaWDol, &QToolButton::clicked, this, Bezpiecznie(this, [this] { KrokLicznika(-1); }));
+    connect(strzalkaWGore_, &QToolButton::clicked, this, Bezpiecznie(this, [this] { KrokLicznika(1); }));
+    connect(strzalkaWDol_, &QToolButton::clicked, this, Bezpiecznie(this, [this] { KrokLicznika(-1); }));
 
     for (QObject* o :
          {static_cast<QObject*>(ui->IFTemat), static_cast<QObject*>(ui->IFTresc), static_cast<QObject*>(ui->IFSpin),
@@ -172,7 +172,7 @@ void TInputForm::CzyszczenieFormy()
     ui->IFGodzina->setTime(godzina);
 
     ui->IFSpin->setText("1");
-    pozycjaLicznika = 1;
+    pozycjaLicznika_ = 1;
     ui->IFSpinCombo->setCurrentIndex(0);
     for (QCheckBox* d : dniTygodnia_)
         d->setChecked(false);
@@ -238,7 +238,7 @@ void TInputForm::CzyscWybory(int wybor)
     }
     if (wybor != 2) {
         ui->IFSpin->setText("1");
-        pozycjaLicznika = 1;
+        pozycjaLicznika_ = 1;
         ui->IFSpinCombo->setCurrentIndex(0);
         ui->IFSpin->setEnabled(false);
         UpDown1->setEnabled(false);
@@ -421,9 +421,9 @@ void TInputForm::KrokLicznika(int krok)
     bool ok = false;
     const int wpisana = ui->IFSpin->text().toInt(&ok);
     if (ok)
-        pozycjaLicznika = std::clamp(wpisana, 1, 100);
-    pozycjaLicznika = std::clamp(pozycjaLicznika + krok, 1, 100);
-    ui->IFSpin->setText(QString::number(pozycjaLicznika));
+        pozycjaLicznika_ = std::clamp(wpisana, 1, 100);
+    pozycjaLicznika_ = std::clamp(pozycjaLicznika_ + krok, 1, 100);
+    ui->IFSpin->setText(QString::number(pozycjaLicznika_));
 }
 
 bool TInputForm::focusNextPrevChild(bool next)

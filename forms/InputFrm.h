@@ -71,9 +71,9 @@ private:
     void KrokLicznika(int krok);
     void Zamknij();
 
-    QToolButton* strzalkaWGore;
-    QToolButton* strzalkaWDol;
-    int pozycjaLicznika = 1;
+    QToolButton* strzalkaWGore_;
+    QToolButton* strzalkaWDol_;
+    int pozycjaLicznika_ = 1;
     // IFDay1 (Monday) to IFDay7 (Sunday).
     std::array<QCheckBox*, 7> dniTygodnia_;
 };

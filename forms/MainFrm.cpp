@@ -159,7 +159,7 @@ TMainForm::~TMainForm()
     delete TrayMenu;
     EtykietyGodzin.clear();
     EtykietyTematow.clear();
-    delete uz;
+    delete uz_;
     delete ui;
 }
 
@@ -191,8 +191,8 @@ void TMainForm::UtworzIkoneZasobnika()
 
 Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
 {
-    if (uz)
-        return uz;
+    if (uz_)
+        return uz_;
     auto* z = new Ui::MFPanelZarzadzanie;
     auto* panel = new QFrame(this);
     z->setupUi(panel);
@@ -230,17 +230,17 @@ Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
     for (QTableView* g : {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum})
         g->viewport()->installEventFilter(this);
     connect(z->BitBtn1, &QPushButton::clicked, this, Bezpiecznie(this, &TMainForm::BitBtn1Click));
-    uz = z;
+    uz_ = z;
     MFPanelZarzadzanie = panel;
     UstawSiatkiZadan();
-    return uz;
+    return uz_;
 }
 
 void TMainForm::UstawSiatkiZadan()
 {
     for (QStringList& l : IndeksyZakladek)
         l.clear();
-    if (!uz)
+    if (!uz_)
         return;
     const TDateTime teraz = Teraz();
     const int n = int(Zadania.size());
@@ -264,7 +264,7 @@ void TMainForm::UstawSiatkiZadan()
     for (int k = 0; k < n; ++k)
         IndeksyZakladek[zakladki[size_t(k)]].append(TekstIndeksu(k));
 
-    QTableView* siatki[3] = {uz->MFTWszystkie, uz->MFTOkresowe, uz->MFTArchiwum};
+    QTableView* siatki[3] = {uz_->MFTWszystkie, uz_->MFTOkresowe, uz_->MFTArchiwum};
     for (int t = 0; t < 3; ++t) {
         ModelSiatki(siatki[t])->UstawZadania(&IndeksyZakladek[size_t(t)]);
         NaPoczatek(siatki[t]);
@@ -549,8 +549,8 @@ void PokazNaStarcie(bool ukryty)
 
 void TMainForm::ZamrozSiatki()
 {
-    if (uz)
-        for (QTableView* g : {uz->MFTWszystkie, uz->MFTOkresowe, uz->MFTArchiwum})
+    if (uz_)
+        for (QTableView* g : {uz_->MFTWszystkie, uz_->MFTOkresowe, uz_->MFTArchiwum})
             ModelSiatki(g)->Zamroz();
 }
 
@@ -573,7 +573,7 @@ QCalendarWidget* TMainForm::Kalendarz()
 void TMainForm::MFSpeed1Click()
 {
     ui->MFPanelBiezace->show();
-    if (uz)
+    if (uz_)
         MFPanelZarzadzanie->hide();
     UstawPrzyciskWidoku(ui->MFSpeed1, true);
     UstawPrzyciskWidoku(ui->MFSpeed2, false);
@@ -691,11 +691,11 @@ bool TMainForm::eventFilter(QObject* obj, QEvent* event)
     }
 
     if (typ == QEvent::MouseButtonDblClick) {
-        if (obj == ui->MFTNotatki->viewport() || (uz && obj == uz->MFTWszystkie->viewport()))
+        if (obj == ui->MFTNotatki->viewport() || (uz_ && obj == uz_->MFTWszystkie->viewport()))
             Bezpiecznie(this, &TMainForm::MFTWszystkieDblClick)();
-        else if (uz && obj == uz->MFTOkresowe->viewport())
+        else if (uz_ && obj == uz_->MFTOkresowe->viewport())
             Bezpiecznie(this, &TMainForm::MFTOkresoweDblClick)();
-        else if (uz && obj == uz->MFTArchiwum->viewport())
+        else if (uz_ && obj == uz_->MFTArchiwum->viewport())
             Bezpiecznie(this, &TMainForm::MFTArchiwumDblClick)();
         return false;
     }

@@ -129,7 +129,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:
-    Ui::MFPanelZarzadzanie* uz = nullptr;
+    Ui::MFPanelZarzadzanie* uz_ = nullptr;
     QCalendarWidget* Kalendarz();
     void UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny);
     void PrzywolajEdytor();

@@ -11,48 +11,48 @@
 #include <memory>
 #include <utility>
 
-TModelSiatki::TModelSiatki(int kolumny, QObject* rodzic) : QAbstractTableModel(rodzic), kolumny(kolumny) {}
+TModelSiatki::TModelSiatki(int kolumny, QObject* rodzic) : QAbstractTableModel(rodzic), kolumny_(kolumny) {}
 
 void TModelSiatki::UstawZadania(const QStringList* w)
 {
     beginResetModel();
-    indeksy = w;
-    zamrozone.clear();
-    zamrozone.shrink_to_fit();
-    notatki.clear();
-    liczba = int(w->size());
+    indeksy_ = w;
+    zamrozone_.clear();
+    zamrozone_.shrink_to_fit();
+    notatki_.clear();
+    liczba_ = int(w->size());
     endResetModel();
 }
 
 void TModelSiatki::UstawNotatki(QStringList n)
 {
     beginResetModel();
-    indeksy = nullptr;
-    notatki = std::move(n);
-    liczba = int(notatki.size());
+    indeksy_ = nullptr;
+    notatki_ = std::move(n);
+    liczba_ = int(notatki_.size());
     endResetModel();
 }
 
 void TModelSiatki::Zamroz()
 {
-    if (!indeksy || !zamrozone.empty())
+    if (!indeksy_ || !zamrozone_.empty())
         return;
-    zamrozone.reserve(size_t(liczba));
-    for (int r = 0; r < liczba; ++r) {
+    zamrozone_.reserve(size_t(liczba_));
+    for (int r = 0; r < liczba_; ++r) {
         const Zadanie* z = ZadanieWiersza(r);
-        zamrozone.push_back(z ? Wiersz{z->Czas, z->Temat, z->Okresowosc, true} : Wiersz{});
+        zamrozone_.push_back(z ? Wiersz{z->Czas, z->Temat, z->Okresowosc, true} : Wiersz{});
     }
 }
 
 int TModelSiatki::rowCount(const QModelIndex& rodzic) const
 {
     // A string grid never has fewer than one row.
-    return rodzic.isValid() ? 0 : std::max(1, liczba);
+    return rodzic.isValid() ? 0 : std::max(1, liczba_);
 }
 
 int TModelSiatki::columnCount(const QModelIndex& rodzic) const
 {
-    return rodzic.isValid() ? 0 : kolumny;
+    return rodzic.isValid() ? 0 : kolumny_;
 }
 
 QVariant TModelSiatki::data(const QModelIndex& i, int rola) const
@@ -63,12 +63,12 @@ QVariant TModelSiatki::data(const QModelIndex& i, int rola) const
         return data(i, Qt::DisplayRole).toString().trimmed();
     if (rola != Qt::DisplayRole || !i.isValid())
         return QVariant();
-    if (i.row() >= liczba)
+    if (i.row() >= liczba_)
         return QString();
-    if (!indeksy)
-        return i.column() == 0 ? QLatin1Char(' ') + notatki[i.row()] : QString();
+    if (!indeksy_)
+        return i.column() == 0 ? QLatin1Char(' ') + notatki_[i.row()] : QString();
     const Zadanie* z = ZadanieWiersza(i.row());
-    const Wiersz* w = zamrozone.empty() ? nullptr : &zamrozone[size_t(i.row())];
+    const Wiersz* w = zamrozone_.empty() ? nullptr : &zamrozone_[size_t(i.row())];
     if (w ? !w->jest : !z)
         return QString();
     switch (i.column()) {
@@ -95,10 +95,10 @@ Qt::ItemFlags TModelSiatki::flags(const QModelIndex& i) const
 
 const Zadanie* TModelSiatki::ZadanieWiersza(int r) const
 {
-    if (!indeksy || r < 0 || r >= indeksy->size())
+    if (!indeksy_ || r < 0 || r >= indeksy_->size())
         return nullptr;
     bool ok = false;
-    const int k = (*indeksy)[r].toInt(&ok);
+    const int k = (*indeksy_)[r].toInt(&ok);
     return ok && k >= 0 && size_t(k) < Zadania.size() ? &Zadania[size_t(k)] : nullptr;
 }
 

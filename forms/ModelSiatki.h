@@ -45,11 +45,11 @@ private:
 
     const Zadanie* ZadanieWiersza(int r) const;
 
-    int kolumny;
-    int liczba = 0;
-    const QStringList* indeksy = nullptr;
-    std::vector<Wiersz> zamrozone;
-    QStringList notatki;
+    int kolumny_;
+    int liczba_ = 0;
+    const QStringList* indeksy_ = nullptr;
+    std::vector<Wiersz> zamrozone_;
+    QStringList notatki_;
 };
 
 // Makes `siatka` a grid of `kolumny` columns over a TModelSiatki owned by

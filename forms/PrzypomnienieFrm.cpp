@@ -212,8 +212,8 @@ bool TPrzypomnienieForm::eventFilter(QObject* obj, QEvent* event)
     switch (event->type()) {
     case QEvent::Paint:
         // On screen from its first picture, which may come well after show().
-        if (czekaNaObraz && obj == this) {
-            czekaNaObraz = false;
+        if (czekaNaObraz_ && obj == this) {
+            czekaNaObraz_ = false;
             Pojawienie.start();
         }
         break;
@@ -227,7 +227,7 @@ bool TPrzypomnienieForm::eventFilter(QObject* obj, QEvent* event)
         // Typed or clicked at another window as this one came up.
         if (Pojawienie.elapsed() < MsOchrony)
             return true;
-        if (!czekaNaObraz)
+        if (!czekaNaObraz_)
             qApp->removeEventFilter(this);
         break;
     default:
@@ -239,7 +239,7 @@ bool TPrzypomnienieForm::eventFilter(QObject* obj, QEvent* event)
 void TPrzypomnienieForm::showEvent(QShowEvent* event)
 {
     Pojawienie.start();
-    czekaNaObraz = true;
+    czekaNaObraz_ = true;
     qApp->installEventFilter(this);
     if (!event->spontaneous()) {
         if (QScreen* ekran = QGuiApplication::primaryScreen()) {

@@ -55,7 +55,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool czekaNaObraz = false;
+    bool czekaNaObraz_ = false;
 };
 
 extern TPrzypomnienieForm* PrzypomnienieForm;
