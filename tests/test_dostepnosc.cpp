@@ -439,6 +439,8 @@ private slots:
             for (const QString& f : fokusy)
                 QCOMPARE(f, QStringLiteral("link '10:00 Telefon' in ''"));
             QVERIFY(ostatniFokus < ostatnieOgloszenie);
+            QVERIFY(Xdotool({"key", "Tab"}));
+            QVERIFY(sluchacz.Czekaj(Fokus("link", "16:30 Trening"), koniec) >= 0);
         }
     }
 
