@@ -2,9 +2,15 @@
 // Labels that act as links, for every window.
 #include "EtykietaKlikalna.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <utility>
 
@@ -18,6 +24,8 @@ public:
     {
         etykieta->installEventFilter(this);
     }
+
+    void Kliknij() { klik_(); }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override
@@ -33,6 +41,31 @@ protected:
             klik_();
             return true;
         }
+        case QEvent::KeyPress: {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            const bool aktywuje = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Space;
+            if (!aktywuje || k->isAutoRepeat() || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+                return false;
+            klik_();
+            return true;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            etykieta_->update();
+            return false;
+        case QEvent::Paint:
+            if (!etykieta_->hasFocus())
+                return false;
+            // The label paints itself, then the frame that shows the keyboard is here.
+            static_cast<QObject*>(etykieta_)->event(event);
+            {
+                QPainter p(etykieta_);
+                QStyleOptionFocusRect o;
+                o.initFrom(etykieta_);
+                o.backgroundColor = etykieta_->palette().color(etykieta_->backgroundRole());
+                etykieta_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, etykieta_);
+            }
+            return true;
         case QEvent::Enter:
         case QEvent::Leave:
             if (najazd_)
@@ -49,19 +82,88 @@ private:
     std::function<void(bool)> najazd_;
 };
 
+TEtykietaKlikalna* Klikanie(QObject* o)
+{
+    for (QObject* d : o->children())
+        if (auto* k = dynamic_cast<TEtykietaKlikalna*>(d))
+            return k;
+    return nullptr;
+}
+
+// A link: named by its text, with the press action of a click.
+class TInterfejsLacza : public QAccessibleWidget {
+public:
+    explicit TInterfejsLacza(QLabel* etykieta) : QAccessibleWidget(etykieta, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        QStringList a = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled() && Klikanie(widget()))
+            a.prepend(pressAction());
+        return a;
+    }
+    void doAction(const QString& akcja) override
+    {
+        if (akcja != pressAction()) {
+            QAccessibleWidget::doAction(akcja);
+            return;
+        }
+        // After the reader's call has its answer: the link may open a window
+        // that waits for the user.
+        if (widget()->isEnabled())
+            QMetaObject::invokeMethod(
+                widget(),
+                [l = widget()] {
+                    if (TEtykietaKlikalna* k = Klikanie(l))
+                        k->Kliknij();
+                },
+                Qt::QueuedConnection);
+    }
+};
+
+// An interface made before the label became a link is dropped, so the next
+// query gets the right kind. Qt makes one for every accessibility event,
+// also while no screen reader listens (setting the text is one).
+void OdswiezInterfejs(QLabel* etykieta)
+{
+    if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(etykieta))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
+}
+
 }  // namespace
 
 void UstawKlikanie(QLabel* etykieta, std::function<void()> klik, std::function<void(bool)> najazd)
 {
     etykieta->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab only: a click runs the link and leaves the focus where it was.
+    etykieta->setFocusPolicy(Qt::TabFocus);
     new TEtykietaKlikalna(etykieta, std::move(klik), std::move(najazd));
+    OdswiezInterfejs(etykieta);
 }
 
 void ZdejmijKlikanie(QLabel* etykieta)
 {
-    for (QObject* o : etykieta->children())
+    // A click or an action already on its way finds no link.
+    const QObjectList dzieci = etykieta->children();
+    for (QObject* o : dzieci)
         if (auto* k = dynamic_cast<TEtykietaKlikalna*>(o)) {
             etykieta->removeEventFilter(k);
+            k->setParent(nullptr);
             k->deleteLater();
         }
+    etykieta->setFocusPolicy(Qt::NoFocus);
+}
+
+QAccessibleInterface* InterfejsEtykietyKlikalnej(QObject* o)
+{
+    auto* l = qobject_cast<QLabel*>(o);
+    // A label the keyboard does not reach is part of another link (a today
+    // row's time); it reads as the plain text it is.
+    return l && Klikanie(l) && l->focusPolicy() != Qt::NoFocus ? new TInterfejsLacza(l) : nullptr;
 }

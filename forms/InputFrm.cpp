@@ -5,6 +5,7 @@
 
 #include "Bezpiecznie.h"
 #include "Dialogi.h"
+#include "Dostepnosc.h"
 #include "MainFrm.h"
 #include "Obrazki.h"
 #include "WersjaProgramu.h"
@@ -156,6 +157,7 @@ void TInputForm::CzyszczenieFormy()
 {
     TrybEdycji = false;
     ui->Label6->setText("Nowe zadanie:");
+    NazwijOknoNaglowkiem(this, ui->Label6);
     ui->IFTemat->clear();
     if (ui->IFCheckOkr->isChecked())
         ui->IFCheckOkr->setChecked(false);
@@ -191,6 +193,7 @@ void TInputForm::FormaEdytujZadanie(int indeks)
     CzyszczenieFormy();
     TrybEdycji = true;
     ui->Label6->setText("Edycja zadania:");
+    NazwijOknoNaglowkiem(this, ui->Label6);
     KopiaZadania = Zadania[indeks];
     // From here the copy is written with the data file until the task is back.
     ZadanieWEdycji = &KopiaZadania;

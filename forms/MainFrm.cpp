@@ -5,6 +5,7 @@
 #include "Bezpiecznie.h"
 #include "BugFrm.h"
 #include "Dialogi.h"
+#include "Dostepnosc.h"
 #include "EtykietaKlikalna.h"
 #include "InputFrm.h"
 #include "ModelSiatki.h"
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QScreen>
@@ -126,8 +128,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
     connect(ui->SpeedButton2, &QToolButton::clicked, this, Bezpiecznie(this, &TMainForm::SpeedButton2Click));
     connect(ui->Button1, &QPushButton::clicked, this, Bezpiecznie(this, &TMainForm::Button1Click));
     // A grid's double-click anywhere in it, also below its last row; the
-    // notes grid shares the first grid's handler.
+    // notes grid shares the first grid's handler. Enter on a grid does the same.
     ui->MFTNotatki->viewport()->installEventFilter(this);
+    ui->MFTNotatki->installEventFilter(this);
     // The new-version notice links to the web site and is sized to its text
     // as it is shown.
     UstawKlikanie(ui->Label13, Bezpiecznie(this, &TMainForm::Label13Click));
@@ -227,8 +230,11 @@ Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
                        " padding: 3px 8px; margin: 2px 4px 2px 0px; }"
                        "QTabBar::tab:selected { background: palette(midlight);"
                        " border-color: palette(dark) palette(light) palette(light) palette(dark); }"));
-    for (QTableView* g : {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum})
+    for (QTableView* g : {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum}) {
         g->viewport()->installEventFilter(this);
+        g->installEventFilter(this);
+    }
+    OpiszZarzadzanie(z, panel);
     connect(z->BitBtn1, &QPushButton::clicked, this, Bezpiecznie(this, &TMainForm::BitBtn1Click));
     uz_ = z;
     MFPanelZarzadzanie = panel;
@@ -340,6 +346,7 @@ void TMainForm::WyswietlDane()
     // go, where showing each by itself would ask the window system where
     // the mouse is, every time.
     QWidget* pudelko = ui->ScrollBox->widget();
+    const int fokus = OddajFokusWiersza(EtykietyTematow);
     const bool widoczne = !pudelko->isHidden();
     pudelko->hide();
     struct Pokaz {
@@ -390,6 +397,7 @@ void TMainForm::WyswietlDane()
     }
     // The list scrolls when the rows reach below it.
     pudelko->setMinimumHeight(dol);
+    PrzygotujWiersze(ui->Label13, EtykietyGodzin, EtykietyTematow, fokus);
 
     ui->MFBrakZadan->setVisible(IndeksyDzisiejszych.isEmpty());
 
@@ -497,7 +505,9 @@ void UtworzOkna()
 
 void UtworzGlowneOkno()
 {
+    WlaczDostepnosc();
     MainForm = new TMainForm;
+    OpiszOknoGlowne(MainForm);
 }
 
 bool StartDokonczony()
@@ -523,6 +533,7 @@ void DokonczStart()
     PrzypomnienieForm = new TPrzypomnienieForm;
     BugForm = new TBugForm;
     OptionsForm = new TOptionsForm;
+    OpiszOkna();
 }
 
 void ZwolnijOkna()
@@ -565,6 +576,7 @@ QCalendarWidget* TMainForm::Kalendarz()
         MonthCalendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
         // Polish like the rest of the window, whatever the user's locale.
         MonthCalendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+        OpiszKalendarz(MonthCalendar1);
         MonthCalendar1->show();
     }
     return MonthCalendar1;
@@ -698,6 +710,26 @@ bool TMainForm::eventFilter(QObject* obj, QEvent* event)
         else if (uz_ && obj == uz_->MFTArchiwum->viewport())
             Bezpiecznie(this, &TMainForm::MFTArchiwumDblClick)();
         return false;
+    }
+
+    // Enter on a grid's row does what a double-click on it does.
+    if (typ == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (obj == ui->MFTNotatki || (uz_ && obj == uz_->MFTWszystkie)) {
+                Bezpiecznie(this, &TMainForm::MFTWszystkieDblClick)();
+                return true;
+            }
+            if (uz_ && obj == uz_->MFTOkresowe) {
+                Bezpiecznie(this, &TMainForm::MFTOkresoweDblClick)();
+                return true;
+            }
+            if (uz_ && obj == uz_->MFTArchiwum) {
+                Bezpiecznie(this, &TMainForm::MFTArchiwumDblClick)();
+                return true;
+            }
+        }
     }
     return QWidget::eventFilter(obj, event);
 }

@@ -5,6 +5,7 @@
 #include "ui_PanelZarzadzania.h"
 
 #include "Dialogi.h"
+#include "Dostepnosc.h"
 #include "InputFrm.h"
 #include "Platforma.h"
 #include "WersjaProgramu.h"
@@ -43,6 +44,7 @@ int WybraneZadanie(TMainForm* okno)
 // focus that disabling took from it.
 static void WylaczNaCzasEdycji(TMainForm* okno)
 {
+    ZapamietajFokus(okno);
     okno->setEnabled(false);
     InputForm->setEnabled(true);
     if (InputForm->isActiveWindow())

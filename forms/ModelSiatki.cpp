@@ -88,6 +88,19 @@ QVariant TModelSiatki::data(const QModelIndex& i, int rola) const
     return QString();
 }
 
+void TModelSiatki::UstawNaglowki(QStringList n)
+{
+    naglowki_ = std::move(n);
+    emit headerDataChanged(Qt::Horizontal, 0, kolumny_ - 1);
+}
+
+QVariant TModelSiatki::headerData(int sekcja, Qt::Orientation kierunek, int rola) const
+{
+    if (kierunek == Qt::Horizontal && rola == Qt::DisplayRole && sekcja >= 0 && sekcja < naglowki_.size())
+        return naglowki_[sekcja];
+    return QAbstractTableModel::headerData(sekcja, kierunek, rola);
+}
+
 Qt::ItemFlags TModelSiatki::flags(const QModelIndex& i) const
 {
     return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;

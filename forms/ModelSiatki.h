@@ -29,11 +29,14 @@ public:
     void UstawNotatki(QStringList n);
     // Copies the rows as they read now; the rebuild after the change lets go.
     void Zamroz();
+    // The columns' names a screen reader gives (the grids show no header).
+    void UstawNaglowki(QStringList n);
 
     int rowCount(const QModelIndex& rodzic = QModelIndex()) const override;
     int columnCount(const QModelIndex& rodzic = QModelIndex()) const override;
     QVariant data(const QModelIndex& i, int rola) const override;
     Qt::ItemFlags flags(const QModelIndex& i) const override;
+    QVariant headerData(int sekcja, Qt::Orientation kierunek, int rola) const override;
 
 private:
     struct Wiersz {
@@ -50,6 +53,7 @@ private:
     const QStringList* indeksy_ = nullptr;
     std::vector<Wiersz> zamrozone_;
     QStringList notatki_;
+    QStringList naglowki_;
 };
 
 // Makes `siatka` a grid of `kolumny` columns over a TModelSiatki owned by

@@ -4,6 +4,7 @@
 #include "ui_PrzypomnienieFrm.h"
 
 #include "Bezpiecznie.h"
+#include "Dostepnosc.h"
 #include "InputFrm.h"
 #include "MainFrm.h"
 #include "Obrazki.h"
@@ -116,10 +117,9 @@ void TPrzypomnienieForm::ZwrocUwage()
     // The desktop marks the window; nothing moves, the keys stay where they are.
     UwagaOkna(this, true);
     if (!OknaNadInnymi()) {
-        QString tekst = ui->PFCzas->text();
-        const QString tresc = QString::fromStdString(ZadanieNaEkranie.Tresc).simplified();
-        if (!tresc.isEmpty())
-            tekst += QLatin1Char('\n') + (tresc.size() > 120 ? tresc.left(120) + QChar(0x2026) : tresc);
+        // What a screen reader says of the window: the subject as the
+        // summary, the other rows as the body.
+        const QString tekst = WierszePrzypomnienia(this).mid(1).join(QLatin1Char('\n'));
         Powiadomienia::Pokaz(QString::fromStdString(ZadanieNaEkranie.Temat), tekst, [] {
             if (StartDokonczony())
                 PrzypomnienieForm->Przywolaj();

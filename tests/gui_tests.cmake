@@ -22,3 +22,10 @@ target_compile_definitions(test_moduly PRIVATE
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 kalmiro_test(test_pulpit SOURCES test_pulpit.cpp LIBS forms platform engine)
 kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt6::DBus)
+# As a screen reader sees the program: the program itself on an X desktop the
+# test starts with the accessibility bus, read with python3-pyatspi.
+kalmiro_test(test_dostepnosc SOURCES test_dostepnosc.cpp LIBS forms platform engine)
+target_compile_definitions(test_dostepnosc PRIVATE KALMIRO_EXE="$<TARGET_FILE:kalmiro>"
+  KALMIRO_CZYTNIK="${CMAKE_CURRENT_SOURCE_DIR}/pomoc/czytnik.py"
+  KALMIRO_FAKETIME="/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/faketime/libfaketime.so.1")
+add_dependencies(test_dostepnosc kalmiro)

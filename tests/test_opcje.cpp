@@ -5,6 +5,7 @@
 #include "Autostart.h"
 #include "UstawieniaBudowy.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -98,6 +99,8 @@ class TestOpcje : public QObject {
 private slots:
     void okno();
     void linki();
+    void linkiBezMyszy_data();
+    void linkiBezMyszy();
     void wypelnianieAutostartu_data();
     void wypelnianieAutostartu();
     void okAutostartu_data();
@@ -194,6 +197,58 @@ void TestOpcje::linki()
     QCOMPARE(q.queryItemValue("currency"), QStringLiteral("\"PLN\""));
     QCOMPARE(q.queryItemValue("description", QUrl::FullyDecoded),
              QStringLiteral("\"Wpłata na konto Kalmiro. Dziękuję.\""));
+}
+
+void TestOpcje::linkiBezMyszy_data()
+{
+    QTest::addColumn<QString>("sposob");
+    QTest::addColumn<int>("klawisz");
+    QTest::addColumn<int>("modyfikatory");
+    QTest::addColumn<bool>("otwiera");
+    QTest::newRow("Enter") << "klawisz" << int(Qt::Key_Return) << 0 << true;
+    QTest::newRow("Enter numeryczny") << "klawisz" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("spacja") << "klawisz" << int(Qt::Key_Space) << 0 << true;
+    QTest::newRow("Ctrl+Enter") << "klawisz" << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("litera") << "klawisz" << int(Qt::Key_A) << 0 << false;
+    QTest::newRow("akcja czytnika ekranu") << "akcja" << 0 << 0 << true;
+}
+
+// Each link is a Tab stop that Enter or Space opens, and a screen reader's
+// link whose action opens it.
+void TestOpcje::linkiBezMyszy()
+{
+    QFETCH(QString, sposob);
+    QFETCH(int, klawisz);
+    QFETCH(int, modyfikatory);
+    QFETCH(bool, otwiera);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.UtworzOkna();
+    MainForm->SpeedButton6Click();
+    Odbiornik o;
+    for (const char* schemat : {"mailto", "http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(schemat), &o, "otworz");
+
+    for (QLabel* l : {O()->Label1, O()->Label3, O()->Label9}) {
+        QVERIFY(l->focusPolicy() & Qt::TabFocus);
+        if (sposob == "klawisz") {
+            QTest::keyClick(l, Qt::Key(klawisz), Qt::KeyboardModifiers(modyfikatory));
+            continue;
+        }
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(l);
+        QCOMPARE(i->role(), QAccessible::Link);
+        QCOMPARE(i->text(QAccessible::Name), l->text());
+        QAccessibleActionInterface* a = i->actionInterface();
+        QVERIFY(a && a->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        a->doAction(QAccessibleActionInterface::pressAction());
+    }
+    // Keys act at once; the reader's action once its call has its answer.
+    if (otwiera)
+        QTRY_COMPARE(o.adresy.size(), 3);
+    for (const char* schemat : {"mailto", "http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(schemat));
+    QCOMPARE(o.adresy.size(), otwiera ? 3 : 0);
+    if (otwiera)
+        QCOMPARE(o.adresy[1], QUrl(QString::fromUtf8(UstawieniaBudowy::StronaWww)));
 }
 
 // What the window shows for an autostart entry, and what CheckBox2 keeps

@@ -292,6 +292,17 @@ void TestPolecenia::edycja_data()
                                         << "Dziś";
     QTest::newRow("temat okresowego dziś") << "LDTemat0"
                                            << "Okresowe";
+    // Without a mouse: Enter on the selected row of a grid, Enter or Space on a today row.
+    QTest::newRow("Enter w przyszłych") << "Enter MFTWszystkie"
+                                        << "Później";
+    QTest::newRow("Enter w okresowych") << "Enter MFTOkresowe"
+                                        << "Okresowe";
+    QTest::newRow("Enter w archiwum") << "Enter MFTArchiwum"
+                                      << "Stare";
+    QTest::newRow("Enter na wierszu dziś") << "Enter LDTemat1"
+                                           << "Dziś";
+    QTest::newRow("spacja na wierszu dziś") << "spacja LDTemat0"
+                                            << "Okresowe";
 }
 
 void TestPolecenia::edycja()
@@ -311,6 +322,20 @@ void TestPolecenia::edycja()
     if (sposob == "przycisk") {
         MainForm->MFSpeed2Click();
         W<QToolButton>("SpeedButton5")->click();
+    } else if (sposob.startsWith("Enter MFT")) {
+        MainForm->MFSpeed2Click();
+        const QString nazwa = sposob.mid(6);
+        const int strona = nazwa == "MFTWszystkie" ? 0 : nazwa == "MFTOkresowe" ? 1 : 2;
+        W<QTabWidget>("MFPageControl")->setCurrentIndex(strona);
+        auto* siatka = W<QTableView>(nazwa);
+        for (int r = 0; r < siatka->model()->rowCount(); ++r)
+            if (siatka->model()->index(r, 1).data().toString() == " " + temat)
+                siatka->setCurrentIndex(siatka->model()->index(r, 0));
+        QTest::keyClick(siatka, Qt::Key_Return);
+    } else if (sposob.startsWith("Enter ") || sposob.startsWith("spacja ")) {
+        auto* wiersz = W<QLabel>(sposob.section(' ', 1));
+        QVERIFY(wiersz->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(wiersz, sposob.startsWith("Enter") ? Qt::Key_Return : Qt::Key_Space);
     } else if (sposob.startsWith("MFT")) {
         MainForm->MFSpeed2Click();
         const int strona = sposob == "MFTWszystkie" ? 0 : sposob == "MFTOkresowe" ? 1 : 2;

@@ -118,7 +118,8 @@ private slots:
         QCOMPARE(p.temat, QStringLiteral("Spotkanie <b>&</b>"));
         const QString czas = QString::fromStdString(FormatujKrotkaDate(Data(2009, 3, 30, 10, 0)) + "   " +
                                                     FormatujDlugiCzas(Data(2009, 3, 30, 10, 0)));
-        const QString tekst = czas + QStringLiteral("\nSala 2 piętro <i>3</i>");
+        // The rows of the window, as a screen reader says them.
+        const QString tekst = QStringLiteral("Czas: ") + czas + QStringLiteral("\nTreść: Sala 2 piętro <i>3</i>");
         QCOMPARE(p.tekst, znaczniki ? tekst.toHtmlEscaped() : tekst);
         QVERIFY(p.akcje.contains(QStringLiteral("default")));
         QCOMPARE(p.wskazowki.value(QStringLiteral("urgency")).toInt(), 2);
