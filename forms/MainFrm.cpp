@@ -309,8 +309,6 @@ void TMainForm::FormCreate()
     WyswietlDane();
     MainTimer->start();
     MFSekundnikTimer();
-    if (Aktualizacja)
-        UruchomSprawdzanieWersji();
 }
 
 void TMainForm::WyswietlDane()
@@ -523,10 +521,15 @@ void DokonczStart()
     PrzypomnienieForm = new TPrzypomnienieForm;
     BugForm = new TBugForm;
     OptionsForm = new TOptionsForm;
+    // Its module maps Qt Network and what that pulls in: not before the
+    // window is on the screen.
+    UruchomSprawdzanieWersji();
 }
 
 void ZwolnijOkna()
 {
+    // Its thread hands its result to the main window.
+    ZatrzymajSprawdzanieWersji();
     delete OptionsForm;
     OptionsForm = nullptr;
     delete BugForm;

@@ -13,6 +13,8 @@
 #include "ui_OptionsFrm.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -38,6 +40,9 @@ void TMainForm::SpeedButton6Click()
 QString AdresPlikuWersji;
 
 namespace {
+
+// The check under way; the windows' end stops it and waits for it.
+QPointer<TSprawdzNowaWersja> biezace;
 
 const QByteArray NaszaWersja = QByteArray(WersjaProgramu::Tekst);
 // A version file is two short lines; nothing bigger is read.
@@ -107,7 +112,7 @@ void TSprawdzNowaWersja::run()
     if (isInterruptionRequested())
         return;
     QByteArray dane;
-    if (!Siec::Pobierz(AdresWersji().toString(QUrl::FullyEncoded), NajwiekszyPlik, CzasNaPobranie, dane))
+    if (!Siec::Pobierz(adres_, NajwiekszyPlik, CzasNaPobranie, dane))
         return;
     if (isInterruptionRequested())
         return;
@@ -123,15 +128,28 @@ TSprawdzNowaWersja* UruchomSprawdzanieWersji()
 {
     if (!Aktualizacja)
         return nullptr;
-    auto* watek = new TSprawdzNowaWersja;
+    ZatrzymajSprawdzanieWersji();
+    auto* watek = new TSprawdzNowaWersja(AdresWersji().toString(QUrl::FullyEncoded));
     QObject::connect(watek, &QThread::finished, watek, &QObject::deleteLater);
-    // The program's end abandons the check: stop its event loop so the
-    // thread does not outlive the application object.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, watek, [watek] {
-        watek->requestInterruption();
-        watek->quit();
-        watek->wait(1000);
-    });
+    biezace = watek;
     watek->start();
     return watek;
+}
+
+TSprawdzNowaWersja* BiezaceSprawdzanie()
+{
+    return biezace;
+}
+
+bool ZatrzymajSprawdzanieWersji(int ms)
+{
+    if (!biezace)
+        return true;
+    // quit() ends the download's event loop, also one not entered yet.
+    biezace->requestInterruption();
+    biezace->quit();
+    if (!biezace->wait(ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms)))
+        return false;
+    delete biezace.data();
+    return true;
 }
