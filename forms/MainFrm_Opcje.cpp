@@ -31,36 +31,48 @@ void TMainForm::SpeedButton6Click()
         o->CheckBox2->setChecked(Autostart::Odczytaj().endsWith('h'));
     o->CheckBox6->setChecked(Beep.empty());
     o->CheckBox3->setChecked(Czysc);
+    // A build without the check does not offer it.
+    o->CheckBox5->setVisible(SprawdzanieWersjiDostepne());
     o->CheckBox5->setChecked(Aktualizacja);
 }
 
 // ---------------------------------------------------------------------------
 // The new-version check.
 
-QString AdresPlikuWersji;
-
 namespace {
 
-// The check under way; the windows' end stops it and waits for it.
-QPointer<TSprawdzNowaWersja> biezace;
-
-const QByteArray NaszaWersja = QByteArray(WersjaProgramu::Tekst);
-// A version file is two short lines; nothing bigger is read.
-constexpr qint64 NajwiekszyPlik = 4096;
-constexpr int CzasNaPobranie = 15000;
-
-QUrl AdresWersji()
+// Empty in a build without a check: no web site, or the check turned off.
+QString AdresZBudowy()
 {
-    if (!AdresPlikuWersji.isEmpty())
-        return QUrl(AdresPlikuWersji);
+    if (!UstawieniaBudowy::SprawdzanieWersji)
+        return QString();
     const QUrl strona(QString::fromUtf8(UstawieniaBudowy::StronaWww));
     QUrl adres;
     adres.setScheme(QStringLiteral("http"));
     adres.setHost(strona.host());
     adres.setPort(strona.port());
     adres.setPath(QStringLiteral("/wersja.txt"));
-    return adres;
+    return adres.toString(QUrl::FullyEncoded);
 }
+
+// The check under way; the windows' end stops it and waits for it.
+QPointer<TSprawdzNowaWersja> biezace;
+
+}  // namespace
+
+QString AdresPlikuWersji = AdresZBudowy();
+
+bool SprawdzanieWersjiDostepne()
+{
+    return !AdresPlikuWersji.isEmpty();
+}
+
+namespace {
+
+const QByteArray NaszaWersja = QByteArray(WersjaProgramu::Tekst);
+// A version file is two short lines; nothing bigger is read.
+constexpr qint64 NajwiekszyPlik = 4096;
+constexpr int CzasNaPobranie = 15000;
 
 // Line n (from 0) of the file; a line ends at LF, a CR before it is dropped.
 // A missing line is empty.
@@ -126,10 +138,10 @@ void TSprawdzNowaWersja::run()
 
 TSprawdzNowaWersja* UruchomSprawdzanieWersji()
 {
-    if (!Aktualizacja)
+    if (!Aktualizacja || !SprawdzanieWersjiDostepne())
         return nullptr;
     ZatrzymajSprawdzanieWersji();
-    auto* watek = new TSprawdzNowaWersja(AdresWersji().toString(QUrl::FullyEncoded));
+    auto* watek = new TSprawdzNowaWersja(AdresPlikuWersji);
     QObject::connect(watek, &QThread::finished, watek, &QObject::deleteLater);
     biezace = watek;
     watek->start();

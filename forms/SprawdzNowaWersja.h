@@ -20,9 +20,10 @@ private:
     const QString adres_;
 };
 
-// Starts one check when Aktualizacja is on; a check still running is
-// stopped first. Returns the running thread (it deletes itself when done),
-// or null when no check was started.
+// Starts one check when Aktualizacja is on and the build has a check at all
+// (AdresPlikuWersji is not empty); a check still running is stopped first.
+// Returns the running thread (it deletes itself when done), or null when no
+// check was started.
 TSprawdzNowaWersja* UruchomSprawdzanieWersji();
 
 // The check still running, or null.
@@ -33,6 +34,11 @@ TSprawdzNowaWersja* BiezaceSprawdzanie();
 // when the thread is stuck in a call that cannot be interrupted.
 bool ZatrzymajSprawdzanieWersji(int ms = -1);
 
-// The address of the version file; when empty, the product's web site over
-// plain http with the path "/wersja.txt". Tests point it at a local server.
+// Whether this build checks for new versions: it names a web site and was not
+// built with the check turned off. Without it the option is not offered.
+bool SprawdzanieWersjiDostepne();
+
+// The address of the version file: the product's web site over plain http
+// with the path "/wersja.txt", or empty in a build without a check. Tests
+// point it at a local server of their own, or empty it.
 extern QString AdresPlikuWersji;

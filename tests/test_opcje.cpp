@@ -3,7 +3,6 @@
 #include "gui_fixture.h"
 
 #include "Autostart.h"
-#include "UstawieniaBudowy.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -76,6 +75,13 @@ QStringList LinieExec()
     return l;
 }
 
+// The maker's information of a build that was given all of it.
+OProgramie PelneInformacje()
+{
+    return {QStringLiteral("Jan Kowalski"), QStringLiteral("jan@kalmiro.test"), QStringLiteral("https://kalmiro.test"),
+            QStringLiteral("platnosci.test"), QStringLiteral("12345")};
+}
+
 QString Sciezka()
 {
     return QCoreApplication::applicationFilePath();
@@ -97,6 +103,8 @@ class TestOpcje : public QObject {
 
 private slots:
     void okno();
+    void informacje_data();
+    void informacje();
     void linki();
     void wypelnianieAutostartu_data();
     void wypelnianieAutostartu();
@@ -116,6 +124,7 @@ private slots:
 void TestOpcje::okno()
 {
     Srodowisko s(Data(2009, 3, 30, 10, 0));
+    InformacjeOProgramie = PelneInformacje();
     s.UtworzOkna();
     MainForm->SpeedButton6Click();
     QVERIFY(OptionsForm->isVisible());
@@ -148,14 +157,51 @@ void TestOpcje::okno()
     };
     QCOMPARE(O()->RichEdit1->toPlainText().split('\n'), oczekiwane);
     QVERIFY(O()->RichEdit1->isReadOnly());
-    QCOMPARE(O()->Label4->text(), QStringLiteral("Autor:  ") + QString::fromUtf8(UstawieniaBudowy::Autor));
-    QCOMPARE(O()->Label1->text(), QString::fromUtf8(UstawieniaBudowy::Email));
-    QCOMPARE(O()->Label3->text(), QString::fromUtf8(UstawieniaBudowy::StronaWww));
+    QCOMPARE(O()->Label4->text(), QStringLiteral("Autor:  Jan Kowalski"));
+    QCOMPARE(O()->Label1->text(), QStringLiteral("jan@kalmiro.test"));
+    QCOMPARE(O()->Label3->text(), QStringLiteral("https://kalmiro.test"));
+}
+
+// A line of the maker's information that the build was not given is left
+// out, its caption with it; the others stay where they are.
+void TestOpcje::informacje_data()
+{
+    QTest::addColumn<QStringList>("wartosci");  // author, e-mail, web site, payment host, account
+    QTest::addColumn<QStringList>("widoczne");
+    const QStringList wszystkie = {"Label4", "Label5", "Label1", "Label6", "Label3", "Label9"};
+    QTest::newRow("wszystko") << QStringList{"Jan", "jan@kalmiro.test", "https://kalmiro.test", "p.test", "1"}
+                              << wszystkie;
+    QTest::newRow("nic") << QStringList{"", "", "", "", ""} << QStringList{};
+    QTest::newRow("tylko strona") << QStringList{"", "", "https://kalmiro.test", "", ""}
+                                  << QStringList{"Label6", "Label3"};
+    QTest::newRow("autor i e-mail") << QStringList{"Jan", "jan@kalmiro.test", "", "", ""}
+                                    << QStringList{"Label4", "Label5", "Label1"};
+    QTest::newRow("serwis bez konta") << QStringList{"", "", "", "p.test", ""} << QStringList{};
+    QTest::newRow("konto bez serwisu") << QStringList{"", "", "", "", "1"} << QStringList{};
+}
+
+void TestOpcje::informacje()
+{
+    QFETCH(QStringList, wartosci);
+    QFETCH(QStringList, widoczne);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    InformacjeOProgramie = {wartosci[0], wartosci[1], wartosci[2], wartosci[3], wartosci[4]};
+    s.UtworzOkna();
+    MainForm->SpeedButton6Click();
+    QStringList pokazane;
+    for (const char* nazwa : {"Label4", "Label5", "Label1", "Label6", "Label3", "Label9"})
+        if (W<QLabel>(QString::fromLatin1(nazwa), OptionsForm)->isVisible())
+            pokazane << QString::fromLatin1(nazwa);
+    QCOMPARE(pokazane, widoczne);
+    // The rest of the window is all there.
+    QVERIFY(W<QLabel>("Label7", OptionsForm)->isVisible());
+    QVERIFY(O()->RichEdit1->isVisible());
 }
 
 void TestOpcje::linki()
 {
     Srodowisko s(Data(2009, 3, 30, 10, 0));
+    InformacjeOProgramie = PelneInformacje();
     s.UtworzOkna();
     MainForm->SpeedButton6Click();
     Odbiornik o;
@@ -175,21 +221,21 @@ void TestOpcje::linki()
     QCOMPARE(o.adresy.size(), 3);
     const QUrl poczta = o.adresy[0];
     QCOMPARE(poczta.scheme(), QStringLiteral("mailto"));
-    QCOMPARE(poczta.path(), QString::fromUtf8(UstawieniaBudowy::Email));
+    QCOMPARE(poczta.path(), QStringLiteral("jan@kalmiro.test"));
     QCOMPARE(poczta.query(QUrl::FullyDecoded), QStringLiteral("Subject=Kalmiro 2.0"));
 
-    QCOMPARE(o.adresy[1], QUrl(QString::fromUtf8(UstawieniaBudowy::StronaWww)));
+    QCOMPARE(o.adresy[1], QUrl(QStringLiteral("https://kalmiro.test")));
 
     const QUrl wplata = o.adresy[2];
     QCOMPARE(wplata.scheme(), QStringLiteral("https"));
-    QCOMPARE(wplata.host(), QString::fromUtf8(UstawieniaBudowy::SerwisPlatnosci));
+    QCOMPARE(wplata.host(), QStringLiteral("platnosci.test"));
     QCOMPARE(wplata.path(), QStringLiteral("/pay.php"));
     const QUrlQuery q(wplata);
     QStringList klucze;
     for (const auto& para : q.queryItems())
         klucze << para.first;
     QCOMPARE(klucze, QStringList({"id", "amount", "currency", "description"}));
-    QCOMPARE(q.queryItemValue("id"), QString::fromUtf8(UstawieniaBudowy::KontoPlatnosci));
+    QCOMPARE(q.queryItemValue("id"), QStringLiteral("12345"));
     QCOMPARE(q.queryItemValue("amount"), QStringLiteral("\"\""));
     QCOMPARE(q.queryItemValue("currency"), QStringLiteral("\"PLN\""));
     QCOMPARE(q.queryItemValue("description", QUrl::FullyDecoded),
@@ -300,6 +346,7 @@ void TestOpcje::blednyZapisAutostartu()
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     s.ZapiszPlik({Zad("A", Data(2009, 3, 30, 12, 0))}, {}, false, false);
     s.UtworzOkna();
+    AdresPlikuWersji = QStringLiteral("http://127.0.0.1:1/wersja.txt");
     const QByteArray przed = s.CzytajPlik();
     // A plain file where the autostart folder belongs.
     Zapisz(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"), "x");
@@ -326,7 +373,8 @@ void TestOpcje::blednyZapisAutostartu()
 }
 
 // The three settings fill their boxes; OK takes the boxes over and always
-// writes the data file.
+// writes the data file. A build without a version check does not offer it,
+// and OK keeps the stored setting as the file has it.
 void TestOpcje::ustawienia_data()
 {
     QTest::addColumn<QString>("beep");
@@ -334,10 +382,13 @@ void TestOpcje::ustawienia_data()
     QTest::addColumn<bool>("aktualizacja");
     QTest::addColumn<bool>("cb6");
     QTest::addColumn<QString>("beepPoOK");
+    QTest::addColumn<bool>("sprawdzanie");
 
-    QTest::newRow("dzwiek wlaczony") << "" << true << false << true << "";
-    QTest::newRow("dzwiek wylaczony") << "-" << false << true << false << "-";
-    QTest::newRow("sciezka dzwieku") << "/home/ja/dzwonek.wav" << true << true << false << "-";
+    QTest::newRow("dzwiek wlaczony") << "" << true << false << true << "" << true;
+    QTest::newRow("dzwiek wylaczony") << "-" << false << true << false << "-" << true;
+    QTest::newRow("sciezka dzwieku") << "/home/ja/dzwonek.wav" << true << true << false << "-" << true;
+    QTest::newRow("bez sprawdzania, wlaczone") << "" << false << true << true << "" << false;
+    QTest::newRow("bez sprawdzania, wylaczone") << "-" << true << false << false << "-" << false;
 }
 
 void TestOpcje::ustawienia()
@@ -346,15 +397,21 @@ void TestOpcje::ustawienia()
     QFETCH(bool, czysc);
     QFETCH(bool, aktualizacja);
     QFETCH(QString, beepPoOK);
+    QFETCH(bool, sprawdzanie);
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     s.ZapiszPlik({Zad("A", Data(2009, 3, 30, 12, 0))}, {"notatka"}, czysc, false);
     s.UtworzOkna();
+    // A closed port: the address only says the build has a check.
+    if (sprawdzanie)
+        AdresPlikuWersji = QStringLiteral("http://127.0.0.1:1/wersja.txt");
     Beep = beep.toStdString();
     Aktualizacja = aktualizacja;
     MainForm->SpeedButton6Click();
     QTEST(O()->CheckBox6->isChecked(), "cb6");
     QCOMPARE(O()->CheckBox3->isChecked(), czysc);
-    QCOMPARE(O()->CheckBox5->isChecked(), aktualizacja);
+    QCOMPARE(O()->CheckBox5->isVisible(), sprawdzanie);
+    if (sprawdzanie)
+        QCOMPARE(O()->CheckBox5->isChecked(), aktualizacja);
 
     // Unchanged boxes: OK still writes the whole file.
     QFile::remove(s.Plik());
@@ -380,7 +437,7 @@ void TestOpcje::ustawienia()
     WczytajDane();
     QCOMPARE(Beep, beepPo);
     QCOMPARE(Czysc, !czysc);
-    QCOMPARE(Aktualizacja, !aktualizacja);
+    QCOMPARE(Aktualizacja, sprawdzanie ? !aktualizacja : aktualizacja);
     QCOMPARE(Zadania.size(), size_t(1));
     QCOMPARE(Notatki, std::vector<std::string>{"notatka"});
 }

@@ -64,7 +64,11 @@ void Sprawdz()
 class TestWersja : public QObject {
     Q_OBJECT
 
+    QString adresZBudowy;
+
 private slots:
+    void initTestCase() { adresZBudowy = AdresPlikuWersji; }
+    void bezStronyWww();
     void plikWersji_data();
     void plikWersji();
     void bladSerwera();
@@ -73,6 +77,25 @@ private slots:
     void wylaczone();
     void konczySieZOknami();
 };
+
+// A build without a web site has no check at all: a start with Aktualizacja
+// on starts none and asks nothing, and the options window does not offer it.
+void TestWersja::bezStronyWww()
+{
+    if (!adresZBudowy.isEmpty())
+        QSKIP("this build has a web site and the check");
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.ZapiszPlik({}, {}, false, true);
+    AdresPlikuWersji = adresZBudowy;
+    s.UtworzOkna();
+    QVERIFY(Aktualizacja);
+    QVERIFY(!SprawdzanieWersjiDostepne());
+    QCOMPARE(BiezaceSprawdzanie(), nullptr);
+    QCOMPARE(UruchomSprawdzanieWersji(), nullptr);
+    MainForm->SpeedButton6Click();
+    QVERIFY(OptionsForm->isVisible());
+    QVERIFY(!W<QWidget>(QStringLiteral("CheckBox5"), OptionsForm)->isVisible());
+}
 
 void TestWersja::plikWersji_data()
 {

@@ -16,7 +16,31 @@ set_tests_properties(linia_polecen PROPERTIES ENVIRONMENT "LANG=C.UTF-8" TIMEOUT
 add_test(NAME wersja_w_zrodlach COMMAND ${CMAKE_COMMAND} -DZRODLA=${CMAKE_SOURCE_DIR}
          -P ${CMAKE_CURRENT_SOURCE_DIR}/wersja_w_zrodlach.cmake)
 
+# The metadata and the menu entry as this build makes them, and as a build
+# given every setting makes them.
+function(kalmiro_metadane_pelne folder)
+  set(KALMIRO_WWW "https://www.kalmiro-planer.test")
+  set(KALMIRO_AUTOR "Jan Kowalski")
+  set(KALMIRO_ZRZUTY "")
+  kalmiro_id_aplikacji("${KALMIRO_WWW}" KALMIRO_APPSTREAM_ID)
+  kalmiro_metadane(${folder})
+  set(id_pelne ${KALMIRO_APPSTREAM_ID} PARENT_SCOPE)
+endfunction()
+kalmiro_metadane_pelne(${CMAKE_CURRENT_BINARY_DIR}/metadane-pelne)
+set(pelne ${CMAKE_CURRENT_BINARY_DIR}/metadane-pelne/${id_pelne})
+
 find_program(APPSTREAMCLI appstreamcli)
-if(APPSTREAMCLI AND KALMIRO_METAINFO)
-  add_test(NAME metainfo COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${KALMIRO_METAINFO})
+if(APPSTREAMCLI)
+  # The program's name alone, the ID of a build without a web site, is no
+  # reverse domain name; that one finding is expected there.
+  set(zastap)
+  if(NOT KALMIRO_APPSTREAM_ID MATCHES "\\.")
+    set(zastap --override=cid-desktopapp-is-not-rdns=info)
+  endif()
+  add_test(NAME metainfo COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${zastap} ${KALMIRO_METAINFO})
+  add_test(NAME metainfo_pelne COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${pelne}.metainfo.xml)
+endif()
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  add_test(NAME wpis_menu COMMAND ${DESKTOP_FILE_VALIDATE} ${KALMIRO_DESKTOP} ${pelne}.desktop)
 endif()
