@@ -6,7 +6,7 @@ target_compile_definitions(test_wydanie PRIVATE KALMIRO_WERSJA_PROJEKTU="${PROJE
 
 # The command line's answers, from the built program with no display.
 add_test(NAME linia_polecen COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:kalmiro>
-         -DDIR=${CMAKE_CURRENT_BINARY_DIR}/xdg-linia_polecen -DWERSJA=${PROJECT_VERSION}
+         -DDIR=${CMAKE_CURRENT_BINARY_DIR}/xdg-linia_polecen -DWERSJA=${PROJECT_VERSION} "-DEMAIL=${KALMIRO_EMAIL}"
          -P ${CMAKE_CURRENT_SOURCE_DIR}/linia_polecen.cmake)
 set_tests_properties(linia_polecen PROPERTIES ENVIRONMENT "LANG=C.UTF-8" TIMEOUT 300)
 
