@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_NAME kalmiro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kalmiro")
 set(CPACK_PACKAGE_CONTACT "${KALMIRO_OPIEKUN_PACZKI}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Planer zadań z przypomnieniami")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "planner of tasks with reminders")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Kalmiro keeps tasks with a due time and an optional recurrence, and one-line\n"
   "notes. When a task falls due, a window above all others reminds of it with a\n"

@@ -93,6 +93,9 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptio
     if (QScreen* ekran = QGuiApplication::primaryScreen())
         move(ekran->availableGeometry().center() - rect().center());
 
+#ifdef Q_OS_WIN
+    ui->CheckBox1->setText(QStringLiteral("Uruchom program wraz ze startem Windows"));
+#endif
     ui->Label7->setText(QStringLiteral("Kalmiro - wersja ") + QString::fromUtf8(WersjaProgramu::Numer));
     const OProgramie& o = InformacjeOProgramie;
     ui->Label4->setText(QStringLiteral("Autor:  ") + o.Autor);

@@ -3,6 +3,7 @@
 #include "Autostart.h"
 
 #include "Blad.h"
+#include "UstawieniaBudowy.h"
 #include "WersjaProgramu.h"
 
 #include <QCoreApplication>
@@ -252,10 +253,12 @@ void Zapisz(const QString& linia)
                                              "Type=Application\n"
                                              "Name=Kalmiro\n"
                                              "Comment=%2\n"
+                                             "Icon=%3\n"
                                              "Exec=%1\n"
                                              "Terminal=false\n"
                                              "X-GNOME-Autostart-enabled=true\n")
-                                  .arg(KodujExec(linia), QString::fromUtf8(WersjaProgramu::Tytul));
+                                  .arg(KodujExec(linia), QString::fromUtf8(WersjaProgramu::Tytul),
+                                       QString::fromUtf8(UstawieniaBudowy::IdAplikacji));
         plik.write(tresc.toUtf8());
         if (plik.commit())
             return;

@@ -133,6 +133,13 @@ void TestOpcje::okno()
     QVERIFY(OptionsForm->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(OptionsForm->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!OptionsForm->isModal());
+    // Windows is only named where it is the system.
+#ifdef Q_OS_WIN
+    QCOMPARE(O()->CheckBox1->text(), QStringLiteral("Uruchom program wraz ze startem Windows"));
+#else
+    QCOMPARE(O()->CheckBox1->text(), QStringLiteral("Uruchom program wraz ze startem systemu"));
+#endif
+    QVERIFY(O()->CheckBox1->width() >= O()->CheckBox1->sizeHint().width());
 
     const QStringList oczekiwane = {
         " ",

@@ -10,6 +10,10 @@ add_test(NAME linia_polecen COMMAND ${CMAKE_COMMAND} -DPROG=$<TARGET_FILE:kalmir
          -P ${CMAKE_CURRENT_SOURCE_DIR}/linia_polecen.cmake)
 set_tests_properties(linia_polecen PROPERTIES ENVIRONMENT "LANG=C.UTF-8" TIMEOUT 300)
 
+# tools/run.sh starts no program as root on a desktop.
+add_test(NAME run_sh COMMAND ${CMAKE_COMMAND} -DZRODLA=${CMAKE_SOURCE_DIR} -DDIR=${CMAKE_CURRENT_BINARY_DIR}/run_sh
+         -P ${CMAKE_CURRENT_SOURCE_DIR}/run_sh.cmake)
+
 # A version written out by hand goes stale with the next release; only the
 # generated WersjaProgramu.h may hold it. (The data file's "2,0" in engine/ is
 # the file format's version, not the program's.)
