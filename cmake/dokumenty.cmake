@@ -33,6 +33,24 @@ function(kalmiro_metadane folder)
   configure_file(${CMAKE_SOURCE_DIR}/resources/kalmiro.desktop.in ${folder}/${KALMIRO_APPSTREAM_ID}.desktop @ONLY)
 endfunction()
 
+# The Flatpak manifest for the settings in scope, into `folder`, named after
+# the ID; the settings given reach the build in the sandbox.
+function(kalmiro_manifest_flatpak folder)
+  set(KALMIRO_FLATPAK_USTAWIENIA "")
+  foreach(ustawienie KALMIRO_ID KALMIRO_WWW KALMIRO_AUTOR KALMIRO_EMAIL KALMIRO_PLATNOSCI KALMIRO_KONTO KALMIRO_ZRZUTY)
+    if(ustawienie STREQUAL "KALMIRO_ID")
+      set(wartosc "${KALMIRO_APPSTREAM_ID}")
+    else()
+      set(wartosc "${${ustawienie}}")
+    endif()
+    if(wartosc)
+      string(REPLACE "'" "''" wartosc "${wartosc}")
+      string(APPEND KALMIRO_FLATPAK_USTAWIENIA "      - '-D${ustawienie}=${wartosc}'\n")
+    endif()
+  endforeach()
+  configure_file(${CMAKE_SOURCE_DIR}/pakiet/flatpak.yml.in ${folder}/${KALMIRO_APPSTREAM_ID}.yml @ONLY)
+endfunction()
+
 function(kalmiro_dane_wydania)
   # The release date is that of the changelog's newest entry, which must be
   # this version's: a release that forgets the changelog stops here.
@@ -125,6 +143,10 @@ configure_file(${CMAKE_SOURCE_DIR}/pakiet/changelog ${dok}/changelog @ONLY)
 kalmiro_metadane(${dok})
 set(KALMIRO_METAINFO ${dok}/${KALMIRO_APPSTREAM_ID}.metainfo.xml)
 set(KALMIRO_DESKTOP ${dok}/${KALMIRO_APPSTREAM_ID}.desktop)
+# Flatpak wants an ID of three parts at least; a build without one gets no manifest.
+if(KALMIRO_APPSTREAM_ID MATCHES "^[^.]+\\.[^.]+\\.")
+  kalmiro_manifest_flatpak(${CMAKE_BINARY_DIR}/flatpak)
+endif()
 
 # Debian wants these compressed, without a time stamp in the gzip header.
 set(gz)

@@ -75,10 +75,14 @@ else()
 endif()
 
 # Said plainly, so nobody ships such a build unknowingly.
+set(bez_flatpaka "")
+if(NOT KALMIRO_APPSTREAM_ID MATCHES "^[^.]+\\.[^.]+\\.")
+  set(bez_flatpaka " (so no Flatpak manifest)")
+endif()
 if(NOT KALMIRO_WWW)
   message(NOTICE "Kalmiro: a build without a web site (-DKALMIRO_WWW=https://...): "
                  "no check for a newer version, no link to a web site, and the AppStream ID is "
-                 "\"${KALMIRO_APPSTREAM_ID}\".")
+                 "\"${KALMIRO_APPSTREAM_ID}\"${bez_flatpaka}.")
 elseif(NOT KALMIRO_SPRAWDZANIE_WERSJI)
   message(NOTICE "Kalmiro: the check for a newer version is off (KALMIRO_SPRAWDZANIE_WERSJI).")
 endif()

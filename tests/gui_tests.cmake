@@ -22,3 +22,6 @@ target_compile_definitions(test_moduly PRIVATE
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 kalmiro_test(test_pulpit SOURCES test_pulpit.cpp LIBS forms platform engine)
 kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt6::DBus)
+# In a Flatpak sandbox (its info file, a private session bus with a stand-in
+# for the desktop's Background portal), offscreen.
+kalmiro_test(test_flatpak SOURCES test_flatpak.cpp LIBS forms platform engine Qt6::DBus)

@@ -31,6 +31,8 @@ void TestWydanie::podpisy()
     QCOMPARE(PrzypomnienieForm->windowTitle(), tytul);
     QCOMPARE(OptionsForm->windowTitle(), tytul + QStringLiteral(" - Opcje"));
     QCOMPARE(MainForm->TrayIcon->toolTip(), tytul);
+    // Wayland compositors find the menu entry, and its icon, by this name.
+    QCOMPARE(QGuiApplication::desktopFileName(), QString::fromUtf8(UstawieniaBudowy::IdAplikacji));
     auto* label7 = OptionsForm->findChild<QLabel*>(QStringLiteral("Label7"));
     QVERIFY(label7);
     QCOMPARE(label7->text(), QStringLiteral("Kalmiro - wersja ") + QStringLiteral(KALMIRO_WERSJA_PROJEKTU));
