@@ -155,10 +155,10 @@ private slots:
         QTest::newRow("brak") << QByteArray() << true << false << false;
         QTest::newRow("wlaczony") << naglowek + exec + "\n" + nasz << false << true << false;
         QTest::newRow("ukryty start") << naglowek + exec + " h\n" + nasz << false << true << true;
-        QTest::newRow("wylaczony w pulpicie") << naglowek + exec + " h\n" + nasz + "Hidden=true\n" << false << false
-                                              << false;
-        QTest::newRow("innej aplikacji") << naglowek + exec + " h\nX-Flatpak=org.example.Inny\n" << false << false
-                                         << false;
+        QTest::newRow("wylaczony w pulpicie") << naglowek + exec + " h\n" + nasz + "Hidden=true\n"
+                                              << false << false << false;
+        QTest::newRow("innej aplikacji") << naglowek + exec + " h\nX-Flatpak=org.example.Inny\n"
+                                         << false << false << false;
     }
 
     void wpisPortalu()
@@ -279,8 +279,8 @@ int main(int argc, char* argv[])
     int wynik = 1;
     // Wine's font where a sandbox has it, and no other data folder.
     const std::string dane = Folder + "/app-share/wine/fonts";
-    const bool czcionka = Wyjscie("mkdir -p '" + dane + "' && cp /usr/share/wine/fonts/tahoma.ttf '" + dane +
-                                  "/' && echo ok") == "ok\n";
+    const bool czcionka =
+        Wyjscie("mkdir -p '" + dane + "' && cp /usr/share/wine/fonts/tahoma.ttf '" + dane + "/' && echo ok") == "ok\n";
     if (!CzekajNa([&] { return access(szyna.c_str(), F_OK) == 0; }, 60000) || !czcionka) {
         std::fprintf(stderr, "dbus-daemon did not start, or no /usr/share/wine/fonts/tahoma.ttf (fonts-wine)\n");
     } else {
