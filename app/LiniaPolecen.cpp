@@ -23,8 +23,10 @@ std::string Pomoc()
                        "\n"
                        "Dane: $XDG_DATA_HOME/Kalmiro/dane.dat (zwykle ~/.local/share/Kalmiro/dane.dat)\n"
                        "albo dane.dat obok pliku programu, jeśli tam leży.\n"
-                       "Więcej: man kalmiro. Błędy zgłaszaj na adres ") +
-           UstawieniaBudowy::Email + ".\n";
+                       "Więcej: man kalmiro.") +
+           // Only a build given the maker's address names one.
+           (*UstawieniaBudowy::Email ? std::string(" Błędy zgłaszaj na adres ") + UstawieniaBudowy::Email + "." : "") +
+           "\n";
 }
 
 }  // namespace

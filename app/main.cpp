@@ -3,12 +3,15 @@
 #include "LiniaPolecen.h"
 #include "MainFrm.h"
 #include "Platforma.h"
+#include "SprawdzNowaWersja.h"
 #include "Wczytywanie.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QProcess>
 #include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 
@@ -93,6 +96,11 @@ int main(int argc, char* argv[])
     QTimer::singleShot(naEkranie ? 1000 : 0, qApp, [] { DokonczStart(); });
 
     const int wynik = aplikacja.exec();
+    // A version check stuck in a call nothing can interrupt (a name lookup)
+    // is abandoned: the process ends at once rather than destroy what the
+    // check still uses. Everything was written before the loop ended.
+    if (!ZatrzymajSprawdzanieWersji(3000))
+        std::_Exit(wynik);
     ZwolnijOkna();
     return wynik;
 }

@@ -2,28 +2,29 @@
 # The .deb package, made by CPack from the install rules:
 #   cmake -S . -B build-deb -DCMAKE_INSTALL_PREFIX=/usr && cmake --build build-deb
 #   cd build-deb && cpack -G DEB        (tools/deb.sh does all of it)
-set(KALMIRO_OPIEKUN "Kalmiro <kalmiro@example.com>" CACHE STRING
-    "Maintainer named in the .deb package (Name <address>)")
+# The maintainer and the web site are settings of ustawienia.cmake.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kalmiro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kalmiro")
-set(CPACK_PACKAGE_CONTACT "${KALMIRO_OPIEKUN}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Planer zadań z przypomnieniami")
+set(CPACK_PACKAGE_CONTACT "${KALMIRO_OPIEKUN_PACZKI}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "planner of tasks with reminders")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Kalmiro keeps tasks with a due time and an optional recurrence, and one-line\n"
   "notes. When a task falls due, a window above all others reminds of it with a\n"
   "sound. The program lives in the tray and keeps everything in one data file.\n"
   "Polish user interface.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${KALMIRO_WWW}")
+if(KALMIRO_WWW)
+  set(CPACK_PACKAGE_HOMEPAGE_URL "${KALMIRO_WWW}")
+endif()
 # The package installs where the build was configured to, so the folders
 # compiled into the program are the ones the package fills.
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALMIRO_OPIEKUN}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALMIRO_OPIEKUN_PACZKI}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -315,8 +315,6 @@ void TMainForm::FormCreate()
     WyswietlDane();
     MainTimer->start();
     MFSekundnikTimer();
-    if (Aktualizacja)
-        UruchomSprawdzanieWersji();
 }
 
 void TMainForm::WyswietlDane()
@@ -534,10 +532,15 @@ void DokonczStart()
     BugForm = new TBugForm;
     OptionsForm = new TOptionsForm;
     OpiszOkna();
+    // Its module maps Qt Network and what that pulls in: not before the
+    // window is on the screen.
+    UruchomSprawdzanieWersji();
 }
 
 void ZwolnijOkna()
 {
+    // Its thread hands its result to the main window.
+    ZatrzymajSprawdzanieWersji();
     delete OptionsForm;
     OptionsForm = nullptr;
     delete BugForm;

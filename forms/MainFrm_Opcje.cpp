@@ -13,6 +13,8 @@
 #include "ui_OptionsFrm.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -29,13 +31,41 @@ void TMainForm::SpeedButton6Click()
         o->CheckBox2->setChecked(Autostart::Odczytaj().endsWith('h'));
     o->CheckBox6->setChecked(Beep.empty());
     o->CheckBox3->setChecked(Czysc);
+    // A build without the check does not offer it.
+    o->CheckBox5->setVisible(SprawdzanieWersjiDostepne());
     o->CheckBox5->setChecked(Aktualizacja);
 }
 
 // ---------------------------------------------------------------------------
 // The new-version check.
 
-QString AdresPlikuWersji;
+namespace {
+
+// Empty in a build without a check: no web site, or the check turned off.
+QString AdresZBudowy()
+{
+    if (!UstawieniaBudowy::SprawdzanieWersji)
+        return QString();
+    const QUrl strona(QString::fromUtf8(UstawieniaBudowy::StronaWww));
+    QUrl adres;
+    adres.setScheme(QStringLiteral("http"));
+    adres.setHost(strona.host());
+    adres.setPort(strona.port());
+    adres.setPath(QStringLiteral("/wersja.txt"));
+    return adres.toString(QUrl::FullyEncoded);
+}
+
+// The check under way; the windows' end stops it and waits for it.
+QPointer<TSprawdzNowaWersja> biezace;
+
+}  // namespace
+
+QString AdresPlikuWersji = AdresZBudowy();
+
+bool SprawdzanieWersjiDostepne()
+{
+    return !AdresPlikuWersji.isEmpty();
+}
 
 namespace {
 
@@ -43,19 +73,6 @@ const QByteArray NaszaWersja = QByteArray(WersjaProgramu::Tekst);
 // A version file is two short lines; nothing bigger is read.
 constexpr qint64 NajwiekszyPlik = 4096;
 constexpr int CzasNaPobranie = 15000;
-
-QUrl AdresWersji()
-{
-    if (!AdresPlikuWersji.isEmpty())
-        return QUrl(AdresPlikuWersji);
-    const QUrl strona(QString::fromUtf8(UstawieniaBudowy::StronaWww));
-    QUrl adres;
-    adres.setScheme(QStringLiteral("http"));
-    adres.setHost(strona.host());
-    adres.setPort(strona.port());
-    adres.setPath(QStringLiteral("/wersja.txt"));
-    return adres;
-}
 
 // Line n (from 0) of the file; a line ends at LF, a CR before it is dropped.
 // A missing line is empty.
@@ -107,7 +124,7 @@ void TSprawdzNowaWersja::run()
     if (isInterruptionRequested())
         return;
     QByteArray dane;
-    if (!Siec::Pobierz(AdresWersji().toString(QUrl::FullyEncoded), NajwiekszyPlik, CzasNaPobranie, dane))
+    if (!Siec::Pobierz(adres_, NajwiekszyPlik, CzasNaPobranie, dane))
         return;
     if (isInterruptionRequested())
         return;
@@ -121,17 +138,30 @@ void TSprawdzNowaWersja::run()
 
 TSprawdzNowaWersja* UruchomSprawdzanieWersji()
 {
-    if (!Aktualizacja)
+    if (!Aktualizacja || !SprawdzanieWersjiDostepne())
         return nullptr;
-    auto* watek = new TSprawdzNowaWersja;
+    ZatrzymajSprawdzanieWersji();
+    auto* watek = new TSprawdzNowaWersja(AdresPlikuWersji);
     QObject::connect(watek, &QThread::finished, watek, &QObject::deleteLater);
-    // The program's end abandons the check: stop its event loop so the
-    // thread does not outlive the application object.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, watek, [watek] {
-        watek->requestInterruption();
-        watek->quit();
-        watek->wait(1000);
-    });
+    biezace = watek;
     watek->start();
     return watek;
+}
+
+TSprawdzNowaWersja* BiezaceSprawdzanie()
+{
+    return biezace;
+}
+
+bool ZatrzymajSprawdzanieWersji(int ms)
+{
+    if (!biezace)
+        return true;
+    // quit() ends the download's event loop, also one not entered yet.
+    biezace->requestInterruption();
+    biezace->quit();
+    if (!biezace->wait(ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms)))
+        return false;
+    delete biezace.data();
+    return true;
 }

@@ -11,6 +11,7 @@
 #include "MainFrm.h"
 #include "Obrazki.h"
 #include "Platforma.h"
+#include "SprawdzNowaWersja.h"
 #include "UstawieniaBudowy.h"
 #include "WersjaProgramu.h"
 
@@ -22,6 +23,15 @@
 #include <QTimer>
 
 TOptionsForm* OptionsForm = nullptr;
+
+OProgramie OProgramie::ZBudowy()
+{
+    return {QString::fromUtf8(UstawieniaBudowy::Autor), QString::fromUtf8(UstawieniaBudowy::Email),
+            QString::fromUtf8(UstawieniaBudowy::StronaWww), QString::fromUtf8(UstawieniaBudowy::SerwisPlatnosci),
+            QString::fromUtf8(UstawieniaBudowy::KontoPlatnosci)};
+}
+
+OProgramie InformacjeOProgramie = OProgramie::ZBudowy();
 
 namespace {
 
@@ -83,10 +93,20 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptio
     if (QScreen* ekran = QGuiApplication::primaryScreen())
         move(ekran->availableGeometry().center() - rect().center());
 
+#ifdef Q_OS_WIN
+    ui->CheckBox1->setText(QStringLiteral("Uruchom program wraz ze startem Windows"));
+#endif
     ui->Label7->setText(QStringLiteral("Kalmiro - wersja ") + QString::fromUtf8(WersjaProgramu::Numer));
-    ui->Label4->setText(QStringLiteral("Autor:  ") + QString::fromUtf8(UstawieniaBudowy::Autor));
-    ui->Label1->setText(QString::fromUtf8(UstawieniaBudowy::Email));
-    ui->Label3->setText(QString::fromUtf8(UstawieniaBudowy::StronaWww));
+    const OProgramie& o = InformacjeOProgramie;
+    ui->Label4->setText(QStringLiteral("Autor:  ") + o.Autor);
+    ui->Label1->setText(o.Email);
+    ui->Label3->setText(o.StronaWww);
+    ui->Label4->setVisible(!o.Autor.isEmpty());
+    ui->Label5->setVisible(!o.Email.isEmpty());
+    ui->Label1->setVisible(!o.Email.isEmpty());
+    ui->Label6->setVisible(!o.StronaWww.isEmpty());
+    ui->Label3->setVisible(!o.StronaWww.isEmpty());
+    ui->Label9->setVisible(!o.SerwisPlatnosci.isEmpty() && !o.KontoPlatnosci.isEmpty());
     for (QLabel* l :
          {ui->Label8, ui->Label2, ui->Label7, ui->Label4, ui->Label5, ui->Label1, ui->Label6, ui->Label3, ui->Label9})
         l->adjustSize();
@@ -124,26 +144,28 @@ void TOptionsForm::OFOKClick()
         Autostart::Usun();
     Beep = ui->CheckBox6->isChecked() ? std::string() : std::string("-");
     Czysc = ui->CheckBox3->isChecked();
-    Aktualizacja = ui->CheckBox5->isChecked();
+    // A build without the check keeps the stored setting as it is.
+    if (SprawdzanieWersjiDostepne())
+        Aktualizacja = ui->CheckBox5->isChecked();
     ZapiszDane();
     hide();
 }
 
 void TOptionsForm::Label1Click()
 {
-    OtworzAdres(QStringLiteral("mailto:") + QString::fromUtf8(UstawieniaBudowy::Email) + QStringLiteral("?Subject=") +
+    OtworzAdres(QStringLiteral("mailto:") + InformacjeOProgramie.Email + QStringLiteral("?Subject=") +
                 QString::fromUtf8(WersjaProgramu::Tytul));
 }
 
 void TOptionsForm::Label3Click()
 {
-    OtworzAdres(QString::fromUtf8(UstawieniaBudowy::StronaWww));
+    OtworzAdres(InformacjeOProgramie.StronaWww);
 }
 
 void TOptionsForm::Label9Click()
 {
-    OtworzAdres(QStringLiteral("https://") + QString::fromUtf8(UstawieniaBudowy::SerwisPlatnosci) +
-                QStringLiteral("/pay.php?id=") + QString::fromUtf8(UstawieniaBudowy::KontoPlatnosci) +
+    OtworzAdres(QStringLiteral("https://") + InformacjeOProgramie.SerwisPlatnosci + QStringLiteral("/pay.php?id=") +
+                InformacjeOProgramie.KontoPlatnosci +
                 QStringLiteral("&amount=\"\"&currency=\"PLN\"&description="
                                "\"Wpłata%20na%20konto%20Kalmiro.%20Dziękuję.\""));
 }

@@ -10,17 +10,35 @@
 // window's Label13. Every failure ends the check silently.
 class TSprawdzNowaWersja : public QThread {
 public:
-    explicit TSprawdzNowaWersja(QObject* parent = nullptr) : QThread(parent) {}
+    // `adres`: the version file's address, given before the thread runs.
+    explicit TSprawdzNowaWersja(const QString& adres) : adres_(adres) {}
 
 protected:
     void run() override;
+
+private:
+    const QString adres_;
 };
 
-// Starts one check when Aktualizacja is on; nobody needs to wait for it.
+// Starts one check when Aktualizacja is on and the build has a check at all
+// (AdresPlikuWersji is not empty); a check still running is stopped first.
 // Returns the running thread (it deletes itself when done), or null when no
 // check was started.
 TSprawdzNowaWersja* UruchomSprawdzanieWersji();
 
-// The address of the version file; when empty, the product's web site over
-// plain http with the path "/wersja.txt". Tests point it at a local server.
+// The check still running, or null.
+TSprawdzNowaWersja* BiezaceSprawdzanie();
+
+// Stops a check still running and waits up to `ms` ms (-1: as long as it
+// takes) for its thread to end. True when no check runs any more; false only
+// when the thread is stuck in a call that cannot be interrupted.
+bool ZatrzymajSprawdzanieWersji(int ms = -1);
+
+// Whether this build checks for new versions: it names a web site and was not
+// built with the check turned off. Without it the option is not offered.
+bool SprawdzanieWersjiDostepne();
+
+// The address of the version file: the product's web site over plain http
+// with the path "/wersja.txt", or empty in a build without a check. Tests
+// point it at a local server of their own, or empty it.
 extern QString AdresPlikuWersji;

@@ -3,19 +3,37 @@
 #include "Autostart.h"
 
 #include "Blad.h"
+#include "Platforma.h"
+#include "UstawieniaBudowy.h"
 #include "WersjaProgramu.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace Autostart {
+
+#ifndef Q_OS_WIN
+namespace {
+QString IdWPiaskownicy();
+bool WpisPortalu();
+}  // namespace
+#endif
 
 QString LiniaPolecenia(bool ukryty)
 {
@@ -51,6 +69,11 @@ bool Wlaczony()
 {
     if (!Istnieje() || Wylaczony())
         return false;
+#ifndef Q_OS_WIN
+    // The portal's entry starts "flatpak run ... <ID>" and says whose it is.
+    if (!IdWPiaskownicy().isEmpty())
+        return WpisPortalu();
+#endif
     // An entry made for another program is not ours to show as on. One that
     // names no program at all still counts, as it always did.
     const QString nazwa = NazwaProgramu(Odczytaj());
@@ -108,15 +131,32 @@ void Usun()
 
 namespace {
 
+// In a Flatpak sandbox the desktop's Background portal writes the entry,
+// in the desktop's own folder and named after the application ID; the
+// sandbox may only read it (--filesystem=xdg-config/autostart:ro).
+QString IdWPiaskownicy()
+{
+    const QString id = IdPiaskownicy();
+    return id.isEmpty() && QFileInfo::exists(PlikPiaskownicy) ? QString::fromUtf8(UstawieniaBudowy::IdAplikacji) : id;
+}
+
 QString FolderAutostartu()
 {
+    if (!IdWPiaskownicy().isEmpty()) {
+        // The sandbox's XDG_CONFIG_HOME is its own; the desktop's is passed on.
+        QString folder = qEnvironmentVariable("HOST_XDG_CONFIG_HOME");
+        if (folder.isEmpty())
+            folder = QDir::homePath() + QStringLiteral("/.config");
+        return folder + QStringLiteral("/autostart");
+    }
     // XDG_CONFIG_HOME, or ~/.config when unset.
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
 }
 
 QString PlikWpisu()
 {
-    return FolderAutostartu() + QStringLiteral("/kalmiro.desktop");
+    const QString id = IdWPiaskownicy();
+    return FolderAutostartu() + '/' + (id.isEmpty() ? QStringLiteral("kalmiro") : id) + QStringLiteral(".desktop");
 }
 
 // The Exec key quotes its arguments in double quotes, inside which ", `, $
@@ -234,15 +274,132 @@ bool Wylaczony()
     return jest("Hidden", "true") || jest("X-GNOME-Autostart-enabled", "false");
 }
 
+namespace {
+
+bool WpisPortalu()
+{
+    return Klucze().value(QStringLiteral("X-Flatpak")) == IdWPiaskownicy();
+}
+
+// Waits for the portal's answer to one request, the event loop running
+// meanwhile (timers, the bus) but taking no input, so no second OK comes.
+class ZapytaniePortalu : public QObject {
+    Q_OBJECT
+
+public:
+    bool odpowiedziano = false;
+    uint kod = 2;
+    QVariantMap wyniki;
+    QEventLoop petla;
+
+public slots:
+    void Response(uint odpowiedz, const QVariantMap& w)
+    {
+        odpowiedziano = true;
+        kod = odpowiedz;
+        wyniki = w;
+        petla.quit();
+    }
+};
+
+const QString UslugaPortalu = QStringLiteral("org.freedesktop.portal.Desktop");
+
+// Asks the Background portal to start the program at logon with
+// `polecenie` (or, `wlacz` false, not at all); the portal writes or removes
+// the entry. Throws BladProgramu when there is no portal or it refuses.
+void PoprosPortal(bool wlacz, const QStringList& polecenie)
+{
+    QDBusConnection szyna = QDBusConnection::sessionBus();
+    if (!szyna.isConnected())
+        throw BladProgramu("Nie można zmienić autostartu: brak magistrali sesji.");
+    // The request's object is known before the call, so no answer is missed.
+    const QString znak = QStringLiteral("kalmiro%1").arg(QRandomGenerator::global()->generate());
+    const QString nadawca = szyna.baseService().mid(1).replace('.', '_');
+    QString obiekt = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(nadawca, znak);
+    ZapytaniePortalu z;
+    const auto sluchaj = [&](const QString& sciezka, bool tak) {
+        const QString zadanie = QStringLiteral("org.freedesktop.portal.Request");
+        const QString sygnal = QStringLiteral("Response");
+        if (tak)
+            szyna.connect(UslugaPortalu, sciezka, zadanie, sygnal, &z, SLOT(Response(uint, QVariantMap)));
+        else
+            szyna.disconnect(UslugaPortalu, sciezka, zadanie, sygnal, &z, SLOT(Response(uint, QVariantMap)));
+    };
+    sluchaj(obiekt, true);
+
+    QDBusMessage m = QDBusMessage::createMethodCall(UslugaPortalu, QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                    QStringLiteral("org.freedesktop.portal.Background"),
+                                                    QStringLiteral("RequestBackground"));
+    QVariantMap opcje;
+    opcje.insert(QStringLiteral("handle_token"), znak);
+    opcje.insert(QStringLiteral("reason"),
+                 QStringLiteral("Kalmiro uruchamia się wraz ze startem systemu, aby przypominać o zadaniach."));
+    opcje.insert(QStringLiteral("autostart"), wlacz);
+    opcje.insert(QStringLiteral("commandline"), polecenie);
+    opcje.insert(QStringLiteral("dbus-activatable"), false);
+    m << QString() << opcje;
+    QDBusPendingCallWatcher wywolanie(szyna.asyncCall(m));
+    QObject::connect(&wywolanie, &QDBusPendingCallWatcher::finished, &z.petla, &QEventLoop::quit);
+    QDBusServiceWatcher portal(UslugaPortalu, szyna, QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(&portal, &QDBusServiceWatcher::serviceUnregistered, &z.petla, &QEventLoop::quit);
+    if (!wywolanie.isFinished())
+        z.petla.exec(QEventLoop::ExcludeUserInputEvents);
+    const QDBusPendingReply<QDBusObjectPath> uchwyt = wywolanie;
+    if (!uchwyt.isFinished() || uchwyt.isError()) {
+        sluchaj(obiekt, false);
+        throw BladProgramu("Nie można zmienić autostartu przez portal pulpitu (org.freedesktop.portal.Background)." +
+                           (uchwyt.isFinished() ? " " + uchwyt.error().message().toStdString() : std::string()));
+    }
+    // A portal older than handle_token names its own object.
+    if (uchwyt.value().path() != obiekt && !z.odpowiedziano) {
+        sluchaj(obiekt, false);
+        obiekt = uchwyt.value().path();
+        sluchaj(obiekt, true);
+    }
+    // The desktop may be asking the user now.
+    if (!z.odpowiedziano && szyna.interface()->isServiceRegistered(UslugaPortalu))
+        z.petla.exec(QEventLoop::ExcludeUserInputEvents);
+    sluchaj(obiekt, false);
+    if (!z.odpowiedziano)
+        throw BladProgramu("Portal pulpitu zakończył pracę bez odpowiedzi; autostart nie został zmieniony.");
+    // Switching off needs no leave: the portal removes the entry either way.
+    if (wlacz && (z.kod != 0 || !z.wyniki.value(QStringLiteral("autostart")).toBool()))
+        throw BladProgramu("Pulpit nie zezwolił na uruchamianie programu wraz ze startem systemu.");
+}
+
+}  // namespace
+
 QString Odczytaj()
 {
     const QHash<QString, QString> klucze = Klucze();
     const auto exec = klucze.constFind(QStringLiteral("Exec"));
-    return exec == klucze.cend() ? QString() : DekodujExec(*exec);
+    if (exec == klucze.cend())
+        return QString();
+    const QString linia = DekodujExec(*exec);
+    // The portal's "flatpak run --command=kalmiro <ID> h" is our "kalmiro h".
+    if (!IdWPiaskownicy().isEmpty() && WpisPortalu()) {
+        QStringList slowa = linia.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const qsizetype id = slowa.indexOf(IdWPiaskownicy());
+        if (id >= 0) {
+            slowa = slowa.mid(id + 1);
+            slowa.prepend(QStringLiteral("kalmiro"));
+            return slowa.join(' ');
+        }
+    }
+    return linia;
 }
 
 void Zapisz(const QString& linia)
 {
+    if (!IdWPiaskownicy().isEmpty()) {
+        // The command inside the sandbox: the program's name and its arguments.
+        QStringList polecenie{NazwaProgramu(linia)};
+        const QString l = linia.trimmed();
+        const QString reszta = l.startsWith('"') ? l.mid(1).section('"', 1, -1) : l.section(' ', 1, -1);
+        polecenie += reszta.split(' ', Qt::SkipEmptyParts);
+        PoprosPortal(true, polecenie);
+        return;
+    }
     const QString sciezka = PlikWpisu();
     if (!QDir().mkpath(FolderAutostartu()))
         throw BladProgramu("Cannot create folder " + QDir::toNativeSeparators(FolderAutostartu()).toStdString());
@@ -252,10 +409,12 @@ void Zapisz(const QString& linia)
                                              "Type=Application\n"
                                              "Name=Kalmiro\n"
                                              "Comment=%2\n"
+                                             "Icon=%3\n"
                                              "Exec=%1\n"
                                              "Terminal=false\n"
                                              "X-GNOME-Autostart-enabled=true\n")
-                                  .arg(KodujExec(linia), QString::fromUtf8(WersjaProgramu::Tytul));
+                                  .arg(KodujExec(linia), QString::fromUtf8(WersjaProgramu::Tytul),
+                                       QString::fromUtf8(UstawieniaBudowy::IdAplikacji));
         plik.write(tresc.toUtf8());
         if (plik.commit())
             return;
@@ -266,6 +425,11 @@ void Zapisz(const QString& linia)
 
 void Usun()
 {
+    if (!IdWPiaskownicy().isEmpty()) {
+        if (Istnieje())
+            PoprosPortal(false, {NazwaProgramu(LiniaPolecenia(false))});
+        return;
+    }
     const QString sciezka = PlikWpisu();
     QFile plik(sciezka);
     if (!plik.exists() || plik.remove())
@@ -277,3 +441,7 @@ void Usun()
 #endif
 
 }  // namespace Autostart
+
+#ifndef Q_OS_WIN
+#include "Autostart.moc"
+#endif

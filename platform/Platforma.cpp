@@ -4,6 +4,7 @@
 
 #include "Dialogi.h"
 #include "EngineUnit.h"
+#include "UstawieniaBudowy.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -238,9 +239,32 @@ void PrzygotujAplikacje(QApplication& aplikacja)
     // The title "Kalmiro 2.0" is carried by the windows and the tray icon:
     // a display name would be appended to every window's caption here.
     QApplication::setApplicationName(QStringLiteral("Kalmiro"));
+    // Wayland compositors match the windows to the menu entry, and so to
+    // the icon, by this name.
+    const QString id = IdPiaskownicy();
+    QGuiApplication::setDesktopFileName(id.isEmpty() ? QString::fromUtf8(UstawieniaBudowy::IdAplikacji) : id);
     QApplication::setQuitOnLastWindowClosed(false);
     ZaladujTlumaczenia(aplikacja);
     UstawCzcionke(aplikacja);
+}
+
+QString PlikPiaskownicy = QStringLiteral("/.flatpak-info");
+
+QString IdPiaskownicy()
+{
+    // An INI file: the ID is "name" of the group [Application].
+    QFile plik(PlikPiaskownicy);
+    if (!plik.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    bool wGrupie = false;
+    while (!plik.atEnd()) {
+        const QString wiersz = QString::fromUtf8(plik.readLine()).trimmed();
+        if (wiersz.startsWith('['))
+            wGrupie = wiersz == QStringLiteral("[Application]");
+        else if (wGrupie && wiersz.startsWith(QStringLiteral("name=")))
+            return wiersz.mid(5).trimmed();
+    }
+    return QString();
 }
 
 void ZaladujTlumaczenia(QApplication& aplikacja)
@@ -267,15 +291,20 @@ double SkalaCzcionki()
     return skala;
 }
 
+QString PlikTahomy()
+{
+    // fontconfig does not list Wine's fonts (package fonts-wine), so they
+    // are looked for in the data folders, where a sandbox has its own.
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("wine/fonts/tahoma.ttf"));
+}
+
 void UstawCzcionke(QApplication& aplikacja)
 {
     // Wine's bold Tahoma has the bold widths but the regular strokes, so bold
     // text looked merely spaced out; Qt emboldens the regular face instead.
-    static const char* const pliki[] = {"/usr/share/wine/fonts/tahoma.ttf"};
     bool jest = false;
-    for (const char* p : pliki)
-        if (QFile::exists(QString::fromLatin1(p)))
-            jest = QFontDatabase::addApplicationFont(QString::fromLatin1(p)) >= 0 || jest;
+    if (const QString p = PlikTahomy(); !p.isEmpty())
+        jest = QFontDatabase::addApplicationFont(p) >= 0;
     // Asking for an installed one first lists every font of the system.
     jest = jest || QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
     QFont f = jest ? QFont(QStringLiteral("Tahoma")) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);

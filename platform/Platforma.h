@@ -62,16 +62,26 @@ void UstawFormatyRegionalne();
 // language of its own (C, POSIX) gets the Polish month names.
 FormatyRegionalne FormatyLokalizacji(const QLocale& l);
 
-// The application's title, its Polish buttons and its font; hidden windows
+// The application's title, the desktop entry it belongs to (the AppStream
+// ID, or the sandbox's), its Polish buttons and its font; hidden windows
 // keep it running, so only "Zamknij" ends it.
 void PrzygotujAplikacje(QApplication& aplikacja);
+
+// The file a Flatpak sandbox describes itself in; tests point it elsewhere.
+extern QString PlikPiaskownicy;
+// The application ID of the Flatpak sandbox the program runs in; empty
+// outside one.
+QString IdPiaskownicy();
 
 // The Polish texts of the standard buttons (Tak, Nie, Anuluj, OK).
 void ZaladujTlumaczenia(QApplication& aplikacja);
 
-// Tahoma where a compatible font can be loaded, the default sans otherwise;
-// 8 pt as the base font of every window.
+// Tahoma where a compatible font can be loaded (an installed one, or Wine's
+// tahoma.ttf under a data folder: /usr/share, /app/share in a sandbox), the
+// default sans otherwise; 8 pt as the base font of every window.
 void UstawCzcionke(QApplication& aplikacja);
+// Wine's tahoma.ttf in the first data folder that has it; empty when none.
+QString PlikTahomy();
 
 // How much the layout's font sizes are scaled: 1 with Tahoma, less for a
 // wider fallback font, so that texts fit where Tahoma's would.

@@ -29,3 +29,6 @@ target_compile_definitions(test_dostepnosc PRIVATE KALMIRO_EXE="$<TARGET_FILE:ka
   KALMIRO_CZYTNIK="${CMAKE_CURRENT_SOURCE_DIR}/pomoc/czytnik.py"
   KALMIRO_FAKETIME="/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/faketime/libfaketime.so.1")
 add_dependencies(test_dostepnosc kalmiro)
+# In a Flatpak sandbox (its info file, a private session bus with a stand-in
+# for the desktop's Background portal), offscreen.
+kalmiro_test(test_flatpak SOURCES test_flatpak.cpp LIBS forms platform engine Qt6::DBus)

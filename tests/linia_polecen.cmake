@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # kalmiro --version and --help: the answer on standard output, exit 0, and
 # nothing else done: no lock file, no data folder, no display needed.
-#   cmake -DPROG=build/kalmiro -DDIR=folder -DWERSJA=2.0 -P linia_polecen.cmake
+#   cmake -DPROG=build/kalmiro -DDIR=folder -DWERSJA=2.0 [-DEMAIL=address] -P linia_polecen.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/foldery_xdg.cmake)
 # A program that went on to open a window would fail here at once.
 unset(ENV{DISPLAY})
@@ -32,6 +32,17 @@ endfunction()
 string(REPLACE "." "\\." w "${WERSJA}")
 sprawdz("--version" ARGS --version WYJSCIE "^Kalmiro ${w}\n$")
 sprawdz("--help" ARGS --help WYJSCIE "^Użycie: kalmiro \\[h\\]\n" "--version" "--help" "dane\\.dat")
+# The address for reports, only where the build has one.
+execute_process(COMMAND "${PROG}" --help OUTPUT_VARIABLE pomoc)
+if(EMAIL)
+  string(FIND "${pomoc}" "Błędy zgłaszaj na adres ${EMAIL}." jest)
+else()
+  string(FIND "${pomoc}" "Błędy" jest)
+  math(EXPR jest "-1 - ${jest}")
+endif()
+if(jest LESS 0)
+  message(FATAL_ERROR "--help and the address for reports (\"${EMAIL}\"):\n${pomoc}")
+endif()
 # After "h", and with other arguments around it, the answer is the same.
 sprawdz("h --version" ARGS h --version WYJSCIE "^Kalmiro ${w}\n$")
 sprawdz("-x --help --version" ARGS -x --help --version WYJSCIE "^Użycie:")

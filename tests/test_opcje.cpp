@@ -3,7 +3,6 @@
 #include "gui_fixture.h"
 
 #include "Autostart.h"
-#include "UstawieniaBudowy.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -77,6 +76,13 @@ QStringList LinieExec()
     return l;
 }
 
+// The maker's information of a build that was given all of it.
+OProgramie PelneInformacje()
+{
+    return {QStringLiteral("Jan Kowalski"), QStringLiteral("jan@kalmiro.test"), QStringLiteral("https://kalmiro.test"),
+            QStringLiteral("platnosci.test"), QStringLiteral("12345")};
+}
+
 QString Sciezka()
 {
     return QCoreApplication::applicationFilePath();
@@ -98,6 +104,8 @@ class TestOpcje : public QObject {
 
 private slots:
     void okno();
+    void informacje_data();
+    void informacje();
     void linki();
     void linkiBezMyszy_data();
     void linkiBezMyszy();
@@ -119,6 +127,7 @@ private slots:
 void TestOpcje::okno()
 {
     Srodowisko s(Data(2009, 3, 30, 10, 0));
+    InformacjeOProgramie = PelneInformacje();
     s.UtworzOkna();
     MainForm->SpeedButton6Click();
     QVERIFY(OptionsForm->isVisible());
@@ -127,6 +136,13 @@ void TestOpcje::okno()
     QVERIFY(OptionsForm->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(OptionsForm->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!OptionsForm->isModal());
+    // Windows is only named where it is the system.
+#ifdef Q_OS_WIN
+    QCOMPARE(O()->CheckBox1->text(), QStringLiteral("Uruchom program wraz ze startem Windows"));
+#else
+    QCOMPARE(O()->CheckBox1->text(), QStringLiteral("Uruchom program wraz ze startem systemu"));
+#endif
+    QVERIFY(O()->CheckBox1->width() >= O()->CheckBox1->sizeHint().width());
 
     const QStringList oczekiwane = {
         " ",
@@ -151,14 +167,51 @@ void TestOpcje::okno()
     };
     QCOMPARE(O()->RichEdit1->toPlainText().split('\n'), oczekiwane);
     QVERIFY(O()->RichEdit1->isReadOnly());
-    QCOMPARE(O()->Label4->text(), QStringLiteral("Autor:  ") + QString::fromUtf8(UstawieniaBudowy::Autor));
-    QCOMPARE(O()->Label1->text(), QString::fromUtf8(UstawieniaBudowy::Email));
-    QCOMPARE(O()->Label3->text(), QString::fromUtf8(UstawieniaBudowy::StronaWww));
+    QCOMPARE(O()->Label4->text(), QStringLiteral("Autor:  Jan Kowalski"));
+    QCOMPARE(O()->Label1->text(), QStringLiteral("jan@kalmiro.test"));
+    QCOMPARE(O()->Label3->text(), QStringLiteral("https://kalmiro.test"));
+}
+
+// A line of the maker's information that the build was not given is left
+// out, its caption with it; the others stay where they are.
+void TestOpcje::informacje_data()
+{
+    QTest::addColumn<QStringList>("wartosci");  // author, e-mail, web site, payment host, account
+    QTest::addColumn<QStringList>("widoczne");
+    const QStringList wszystkie = {"Label4", "Label5", "Label1", "Label6", "Label3", "Label9"};
+    QTest::newRow("wszystko") << QStringList{"Jan", "jan@kalmiro.test", "https://kalmiro.test", "p.test", "1"}
+                              << wszystkie;
+    QTest::newRow("nic") << QStringList{"", "", "", "", ""} << QStringList{};
+    QTest::newRow("tylko strona") << QStringList{"", "", "https://kalmiro.test", "", ""}
+                                  << QStringList{"Label6", "Label3"};
+    QTest::newRow("autor i e-mail") << QStringList{"Jan", "jan@kalmiro.test", "", "", ""}
+                                    << QStringList{"Label4", "Label5", "Label1"};
+    QTest::newRow("serwis bez konta") << QStringList{"", "", "", "p.test", ""} << QStringList{};
+    QTest::newRow("konto bez serwisu") << QStringList{"", "", "", "", "1"} << QStringList{};
+}
+
+void TestOpcje::informacje()
+{
+    QFETCH(QStringList, wartosci);
+    QFETCH(QStringList, widoczne);
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    InformacjeOProgramie = {wartosci[0], wartosci[1], wartosci[2], wartosci[3], wartosci[4]};
+    s.UtworzOkna();
+    MainForm->SpeedButton6Click();
+    QStringList pokazane;
+    for (const char* nazwa : {"Label4", "Label5", "Label1", "Label6", "Label3", "Label9"})
+        if (W<QLabel>(QString::fromLatin1(nazwa), OptionsForm)->isVisible())
+            pokazane << QString::fromLatin1(nazwa);
+    QCOMPARE(pokazane, widoczne);
+    // The rest of the window is all there.
+    QVERIFY(W<QLabel>("Label7", OptionsForm)->isVisible());
+    QVERIFY(O()->RichEdit1->isVisible());
 }
 
 void TestOpcje::linki()
 {
     Srodowisko s(Data(2009, 3, 30, 10, 0));
+    InformacjeOProgramie = PelneInformacje();
     s.UtworzOkna();
     MainForm->SpeedButton6Click();
     Odbiornik o;
@@ -178,21 +231,21 @@ void TestOpcje::linki()
     QCOMPARE(o.adresy.size(), 3);
     const QUrl poczta = o.adresy[0];
     QCOMPARE(poczta.scheme(), QStringLiteral("mailto"));
-    QCOMPARE(poczta.path(), QString::fromUtf8(UstawieniaBudowy::Email));
+    QCOMPARE(poczta.path(), QStringLiteral("jan@kalmiro.test"));
     QCOMPARE(poczta.query(QUrl::FullyDecoded), QStringLiteral("Subject=Kalmiro 2.0"));
 
-    QCOMPARE(o.adresy[1], QUrl(QString::fromUtf8(UstawieniaBudowy::StronaWww)));
+    QCOMPARE(o.adresy[1], QUrl(QStringLiteral("https://kalmiro.test")));
 
     const QUrl wplata = o.adresy[2];
     QCOMPARE(wplata.scheme(), QStringLiteral("https"));
-    QCOMPARE(wplata.host(), QString::fromUtf8(UstawieniaBudowy::SerwisPlatnosci));
+    QCOMPARE(wplata.host(), QStringLiteral("platnosci.test"));
     QCOMPARE(wplata.path(), QStringLiteral("/pay.php"));
     const QUrlQuery q(wplata);
     QStringList klucze;
     for (const auto& para : q.queryItems())
         klucze << para.first;
     QCOMPARE(klucze, QStringList({"id", "amount", "currency", "description"}));
-    QCOMPARE(q.queryItemValue("id"), QString::fromUtf8(UstawieniaBudowy::KontoPlatnosci));
+    QCOMPARE(q.queryItemValue("id"), QStringLiteral("12345"));
     QCOMPARE(q.queryItemValue("amount"), QStringLiteral("\"\""));
     QCOMPARE(q.queryItemValue("currency"), QStringLiteral("\"PLN\""));
     QCOMPARE(q.queryItemValue("description", QUrl::FullyDecoded),
@@ -355,6 +408,7 @@ void TestOpcje::blednyZapisAutostartu()
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     s.ZapiszPlik({Zad("A", Data(2009, 3, 30, 12, 0))}, {}, false, false);
     s.UtworzOkna();
+    AdresPlikuWersji = QStringLiteral("http://127.0.0.1:1/wersja.txt");
     const QByteArray przed = s.CzytajPlik();
     // A plain file where the autostart folder belongs.
     Zapisz(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"), "x");
@@ -381,7 +435,8 @@ void TestOpcje::blednyZapisAutostartu()
 }
 
 // The three settings fill their boxes; OK takes the boxes over and always
-// writes the data file.
+// writes the data file. A build without a version check does not offer it,
+// and OK keeps the stored setting as the file has it.
 void TestOpcje::ustawienia_data()
 {
     QTest::addColumn<QString>("beep");
@@ -389,10 +444,13 @@ void TestOpcje::ustawienia_data()
     QTest::addColumn<bool>("aktualizacja");
     QTest::addColumn<bool>("cb6");
     QTest::addColumn<QString>("beepPoOK");
+    QTest::addColumn<bool>("sprawdzanie");
 
-    QTest::newRow("dzwiek wlaczony") << "" << true << false << true << "";
-    QTest::newRow("dzwiek wylaczony") << "-" << false << true << false << "-";
-    QTest::newRow("sciezka dzwieku") << "/home/ja/dzwonek.wav" << true << true << false << "-";
+    QTest::newRow("dzwiek wlaczony") << "" << true << false << true << "" << true;
+    QTest::newRow("dzwiek wylaczony") << "-" << false << true << false << "-" << true;
+    QTest::newRow("sciezka dzwieku") << "/home/ja/dzwonek.wav" << true << true << false << "-" << true;
+    QTest::newRow("bez sprawdzania, wlaczone") << "" << false << true << true << "" << false;
+    QTest::newRow("bez sprawdzania, wylaczone") << "-" << true << false << false << "-" << false;
 }
 
 void TestOpcje::ustawienia()
@@ -401,15 +459,21 @@ void TestOpcje::ustawienia()
     QFETCH(bool, czysc);
     QFETCH(bool, aktualizacja);
     QFETCH(QString, beepPoOK);
+    QFETCH(bool, sprawdzanie);
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     s.ZapiszPlik({Zad("A", Data(2009, 3, 30, 12, 0))}, {"notatka"}, czysc, false);
     s.UtworzOkna();
+    // A closed port: the address only says the build has a check.
+    if (sprawdzanie)
+        AdresPlikuWersji = QStringLiteral("http://127.0.0.1:1/wersja.txt");
     Beep = beep.toStdString();
     Aktualizacja = aktualizacja;
     MainForm->SpeedButton6Click();
     QTEST(O()->CheckBox6->isChecked(), "cb6");
     QCOMPARE(O()->CheckBox3->isChecked(), czysc);
-    QCOMPARE(O()->CheckBox5->isChecked(), aktualizacja);
+    QCOMPARE(O()->CheckBox5->isVisible(), sprawdzanie);
+    if (sprawdzanie)
+        QCOMPARE(O()->CheckBox5->isChecked(), aktualizacja);
 
     // Unchanged boxes: OK still writes the whole file.
     QFile::remove(s.Plik());
@@ -435,7 +499,7 @@ void TestOpcje::ustawienia()
     WczytajDane();
     QCOMPARE(Beep, beepPo);
     QCOMPARE(Czysc, !czysc);
-    QCOMPARE(Aktualizacja, !aktualizacja);
+    QCOMPARE(Aktualizacja, sprawdzanie ? !aktualizacja : aktualizacja);
     QCOMPARE(Zadania.size(), size_t(1));
     QCOMPARE(Notatki, std::vector<std::string>{"notatka"});
 }

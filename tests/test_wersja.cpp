@@ -64,14 +64,38 @@ void Sprawdz()
 class TestWersja : public QObject {
     Q_OBJECT
 
+    QString adresZBudowy;
+
 private slots:
+    void initTestCase() { adresZBudowy = AdresPlikuWersji; }
+    void bezStronyWww();
     void plikWersji_data();
     void plikWersji();
     void bladSerwera();
     void serwerNieodpowiada();
-    void startZFormCreate();
+    void startPoPierwszymMalowaniu();
     void wylaczone();
+    void konczySieZOknami();
 };
+
+// A build without a web site has no check at all: a start with Aktualizacja
+// on starts none and asks nothing, and the options window does not offer it.
+void TestWersja::bezStronyWww()
+{
+    if (!adresZBudowy.isEmpty())
+        QSKIP("this build has a web site and the check");
+    Srodowisko s(Data(2009, 3, 30, 10, 0));
+    s.ZapiszPlik({}, {}, false, true);
+    AdresPlikuWersji = adresZBudowy;
+    s.UtworzOkna();
+    QVERIFY(Aktualizacja);
+    QVERIFY(!SprawdzanieWersjiDostepne());
+    QCOMPARE(BiezaceSprawdzanie(), nullptr);
+    QCOMPARE(UruchomSprawdzanieWersji(), nullptr);
+    MainForm->SpeedButton6Click();
+    QVERIFY(OptionsForm->isVisible());
+    QVERIFY(!W<QWidget>(QStringLiteral("CheckBox5"), OptionsForm)->isVisible());
+}
 
 void TestWersja::plikWersji_data()
 {
@@ -155,15 +179,22 @@ void TestWersja::serwerNieodpowiada()
     QVERIFY(s.wywolania.isEmpty());
 }
 
-// The main window's creation starts the check when Aktualizacja is on.
-void TestWersja::startZFormCreate()
+// Making the main window, which reads the data, starts no check; finishing
+// the start, which the program does after the window's first paint, starts
+// it when Aktualizacja is on.
+void TestWersja::startPoPierwszymMalowaniu()
 {
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     s.ZapiszPlik({}, {}, false, true);
     Serwer serwer;
     serwer.tresc = "2,5\nKalmiro 2.5 już jest!\n";
     AdresPlikuWersji = serwer.Adres();
-    s.UtworzOkna();
+    UtworzGlowneOkno();
+    MainForm->MainTimer->stop();
+    QVERIFY(Aktualizacja);
+    QCOMPARE(BiezaceSprawdzanie(), nullptr);
+    DokonczStart();
+    QVERIFY(BiezaceSprawdzanie());
     QTRY_VERIFY_WITH_TIMEOUT(!Label13()->isHidden(), 20000);
     QCOMPARE(Label13()->text(), QStringLiteral("Kalmiro 2.5 już jest!"));
     QCOMPARE(serwer.sciezki.size(), 1);
@@ -178,10 +209,34 @@ void TestWersja::wylaczone()
     AdresPlikuWersji = serwer.Adres();
     s.UtworzOkna();
     QVERIFY(!Aktualizacja);
+    QCOMPARE(BiezaceSprawdzanie(), nullptr);
     QVERIFY(UruchomSprawdzanieWersji() == nullptr);
-    QTest::qWait(1000);
+    QCoreApplication::processEvents();
     QVERIFY(serwer.sciezki.isEmpty());
     QVERIFY(Label13()->isHidden());
+}
+
+// A check still waiting for its server when the windows are taken down (the
+// program's end, a test's end) is stopped and waited for there: it never runs
+// on into what is destroyed after them.
+void TestWersja::konczySieZOknami()
+{
+    QTcpServer milczacy;
+    QVERIFY(milczacy.listen(QHostAddress::LocalHost));
+    QPointer<TSprawdzNowaWersja> w;
+    {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({});
+        s.UtworzOkna();
+        AdresPlikuWersji = QStringLiteral("http://127.0.0.1:%1/wersja.txt").arg(milczacy.serverPort());
+        Aktualizacja = true;
+        w = UruchomSprawdzanieWersji();
+        QVERIFY(w);
+        // Under way: connected, waiting for an answer that never comes.
+        QTRY_VERIFY_WITH_TIMEOUT(milczacy.hasPendingConnections(), 20000);
+        QVERIFY(w->isRunning());
+    }
+    QVERIFY(w.isNull());
 }
 
 QTEST_MAIN(TestWersja)

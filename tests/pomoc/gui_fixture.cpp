@@ -20,7 +20,9 @@ Srodowisko::Srodowisko(TDateTime teraz)
     WyczyscMagazyn();
     FolderProgramu = (k + QStringLiteral("/program")).toStdString();
     PrzekazDoKonwertera = [this] { ++przekazaniaDoKonwertera; };
-    AdresPlikuWersji = QStringLiteral("http://127.0.0.1:1/wersja.txt");
+    // No version check unless a test asks for one, whatever the build's web site.
+    AdresPlikuWersji.clear();
+    InformacjeOProgramie = OProgramie::ZBudowy();
     ZasobnikWymuszony = -1;
     UstawTeraz(teraz);
 

@@ -12,8 +12,9 @@
 // question gets "Nie", an input box "Anuluj", a notice or error box OK. Every
 // dialog is recorded in `wywolania`. Both timers are stopped once the windows
 // exist, so ticks come only from the test (`mainTimerPoStarcie` tells whether
-// FormCreate had enabled MainTimer). The version check goes to a closed local
-// port, and FolderProgramu is an empty folder of the test's own.
+// FormCreate had enabled MainTimer). There is no version check (as in a build
+// without a web site) until a test sets AdresPlikuWersji, and FolderProgramu
+// is an empty folder of the test's own.
 #pragma once
 
 #include "BugFrm.h"

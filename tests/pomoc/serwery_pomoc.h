@@ -78,7 +78,11 @@ public:
         int rura[2];
         if (pipe2(rura, O_CLOEXEC) != 0)
             return -1;
-        Uruchom({"Xvfb", "-displayfd", std::to_string(rura[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+        // -noreset: by default the server starts afresh whenever its last
+        // client leaves, dropping a connection still being set up then (a
+        // window manager starting while a test's xprop polls for it).
+        Uruchom({"Xvfb", "-displayfd", std::to_string(rura[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 "-noreset"},
                 rura[1]);
         close(rura[1]);
         std::string linia;
