@@ -275,6 +275,7 @@ void TestOpcje::linkiBezMyszy()
     QFETCH(int, modyfikatory);
     QFETCH(bool, otwiera);
     Srodowisko s(Data(2009, 3, 30, 10, 0));
+    InformacjeOProgramie = PelneInformacje();
     s.UtworzOkna();
     MainForm->SpeedButton6Click();
     Odbiornik o;
@@ -301,7 +302,7 @@ void TestOpcje::linkiBezMyszy()
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(schemat));
     QCOMPARE(o.adresy.size(), otwiera ? 3 : 0);
     if (otwiera)
-        QCOMPARE(o.adresy[1], QUrl(QString::fromUtf8(UstawieniaBudowy::StronaWww)));
+        QCOMPARE(o.adresy[1], QUrl(PelneInformacje().StronaWww));
 }
 
 // What the window shows for an autostart entry, and what CheckBox2 keeps
