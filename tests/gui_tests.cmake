@@ -22,3 +22,6 @@ target_compile_definitions(test_moduly PRIVATE
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 kalmiro_test(test_pulpit SOURCES test_pulpit.cpp LIBS forms platform engine)
 kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt6::DBus)
+# iCalendar through the calendar plugin.
+kalmiro_test(test_kalendarz SOURCES test_kalendarz.cpp LIBS platform engine)
+add_dependencies(test_kalendarz kalmiro_kalendarz)
