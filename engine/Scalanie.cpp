@@ -720,7 +720,10 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
         Wysylka ws;
         ws.uid = uid;
         ws.zadanie = z;
+        ws.zmiana = w.teraz;
         if (b != stan.zadania.end()) {
+            if (b->second.zmianaTutaj != 0)
+                ws.zmiana = b->second.zmianaTutaj;
             if (TaSamaWersja(b->second.zadanie, z)) {
                 if (b->second.stan == WpisZadania::TylkoNaSerwerze)
                     b->second.stan = WpisZadania::Normalny;
@@ -810,6 +813,7 @@ void PoWysylce(StanSynchronizacji& stan, const Wysylka& w, WynikWysylki wynik, c
             stan.zadania.erase(w.uid);
         return;
     }
+    stan.zapisanePoTokenie.insert(href);
     if (w.notatka) {
         stan.notatki[w.uid] = WpisNotatki{href, etag, ics, w.tekst};
         return;

@@ -115,6 +115,10 @@ struct StanSynchronizacji {
     std::vector<ZmianaNaSerwerze> zalegle;
     // Items to fetch again whatever the token says (a write found them changed).
     std::set<std::string> doPobrania;
+    // Items written since the token was taken: the next changes from it must
+    // name each of them. One it leaves out was made and deleted since, which
+    // a server may leave unsaid (RFC 6578).
+    std::set<std::string> zapisanePoTokenie;
 };
 
 // One write to the server.
@@ -129,6 +133,9 @@ struct Wysylka {
     std::string ics;
     Zadanie zadanie;
     std::string tekst;
+    // When the change was made here, as far as this program saw it: the
+    // item's last change time there, for the later-change rule.
+    TDateTime zmiana = 0;
 };
 
 // What a pass changes here and has to write there.

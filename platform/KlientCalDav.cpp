@@ -325,6 +325,7 @@ public:
                 lista.insert(h, r.wlasciwosci.value(Nazwa(Dav, QStringLiteral("getetag"))).tekst.trimmed());
             }
         }
+        wynik.zgloszone = lista.keys() + wynik.usuniete;
         if (pelna)
             for (auto it = znane.cbegin(); it != znane.cend(); ++it)
                 if (!lista.contains(it.key()))

@@ -38,6 +38,8 @@ struct ZmianyKalendarza {
     QString token;
     QList<Zasob> zmienione;
     QStringList usuniete;
+    // Every item the server named, changed or not.
+    QStringList zgloszone;
 };
 
 // One write: `ics` to `href` (a path of the collection), or a deletion when

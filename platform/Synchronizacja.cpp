@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <set>
 
 namespace Synchronizacja {
 
@@ -151,9 +152,11 @@ QByteArray ZapisStanu(const StanSynchronizacji& s)
         d << B(z.href) << B(z.etag) << B(z.ics) << z.usunieta;
         Pisz(d, z.element);
     }
-    d << qint32(s.doPobrania.size());
-    for (const std::string& h : s.doPobrania)
-        d << B(h);
+    for (const std::set<std::string>* zbior : {&s.doPobrania, &s.zapisanePoTokenie}) {
+        d << qint32(zbior->size());
+        for (const std::string& h : *zbior)
+            d << B(h);
+    }
     return b;
 }
 
@@ -202,22 +205,17 @@ StanSynchronizacji OdczytStanu(const QByteArray& b)
         z.ics = S(ics);
         s.zalegle.push_back(std::move(z));
     }
-    d >> n;
-    for (qint32 i = 0; i < n && d.status() == QDataStream::Ok; ++i) {
-        QByteArray h;
-        d >> h;
-        s.doPobrania.insert(S(h));
+    for (std::set<std::string>* zbior : {&s.doPobrania, &s.zapisanePoTokenie}) {
+        d >> n;
+        for (qint32 i = 0; i < n && d.status() == QDataStream::Ok; ++i) {
+            QByteArray h;
+            d >> h;
+            zbior->insert(S(h));
+        }
     }
     if (d.status() != QDataStream::Ok)
         return {};
     return s;
-}
-
-CzesciDaty TerazCzesci()
-{
-    CzesciDaty c = Rozloz(Teraz());
-    c.ms = 0;
-    return c;
 }
 
 QString Godzina()
@@ -276,13 +274,8 @@ public:
 
     void Wlacz(const Ustawienia& nowe)
     {
-        const bool innyKalendarz = nowe.kalendarz != u.kalendarz;
         Zatrzymaj();
         u = nowe;
-        if (innyKalendarz || !stanWczytany_) {
-            stan_ = {};
-            stanWczytany_ = false;
-        }
         wlaczona = true;
         ponowaMs_ = 0;
         PoZapisieDanych = [this] {
@@ -308,6 +301,9 @@ public:
         }
         if (stanWczytany_ && stanZmieniony_)
             ZapiszStan();
+        // Read again at the next start: the data file may be another one.
+        stan_ = {};
+        stanWczytany_ = false;
         wToku = false;
         jeszczeRaz_ = false;
         if (wlaczona) {
@@ -315,6 +311,9 @@ public:
             Ustaw(Stan::Wylaczona, QString());
         }
     }
+
+    // A pass under way, or one due at once.
+    bool WToku() const { return wToku || jeszczeRaz_ || poZapisie_.isActive(); }
 
     void Synchronizuj()
     {
@@ -471,14 +470,18 @@ private:
                     zmiany->push_back(std::move(c));
                 }
             }
+            auto zgloszone = std::make_shared<std::set<std::string>>();
+            for (const QString& h : z.zgloszone)
+                zgloszone->insert(h.toStdString());
             QMetaObject::invokeMethod(qApp, [=] {
                 if (ja && p == ja->pokolenie_)
-                    ja->Pobrano(ok, blad, z.token, std::move(*zmiany));
+                    ja->Pobrano(ok, blad, z.token, std::move(*zmiany), *zgloszone);
             });
         });
     }
 
-    void Pobrano(bool ok, const QString& blad, const QString& token, std::vector<ZmianaNaSerwerze> zmiany)
+    void Pobrano(bool ok, const QString& blad, const QString& token, std::vector<ZmianaNaSerwerze> zmiany,
+                 const std::set<std::string>& zgloszone)
     {
         if (!ok) {
             Blad(blad);
@@ -486,6 +489,15 @@ private:
         }
         stanZmieniony_ = true;
         stan_.doPobrania.clear();
+        // Written since the token and not named now: made and deleted since.
+        for (const std::string& h : stan_.zapisanePoTokenie)
+            if (!zgloszone.count(h)) {
+                ZmianaNaSerwerze c;
+                c.href = h;
+                c.usunieta = true;
+                zmiany.push_back(std::move(c));
+            }
+        stan_.zapisanePoTokenie.clear();
         WarunkiScalania w;
         w.teraz = Teraz();
         w.czysc = Czysc;
@@ -512,7 +524,9 @@ private:
             return;
         }
         auto wysylki = std::make_shared<std::vector<Wysylka>>(std::move(wynik.wysylki));
-        const CzesciDaty teraz = TerazCzesci();
+        for (Wysylka& ws : *wysylki)
+            if (ws.zmiana == 0)
+                ws.zmiana = w.teraz;
         const QUrl kalendarz = u.kalendarz;
         const quint64 p = pokolenie_;
         Pracownik* pr = pracownik_;
@@ -537,7 +551,10 @@ private:
                         const bool jest = !ws.ics.empty() && Modul()->Czytaj(B(ws.ics), stare, b) && !stare.empty();
                         e = ElementZadania(ws.zadanie, jest ? &stare.front() : nullptr);
                     }
-                    z.ics = Modul()->Zasob(B(ws.ics), e, teraz);
+                    // The item's times say when the change was made here.
+                    CzesciDaty kiedy = Rozloz(ws.zmiana);
+                    kiedy.ms = 0;
+                    z.ics = Modul()->Zasob(B(ws.ics), e, kiedy);
                     z.href = ws.href.empty() ? NowyAdres(kalendarz, ws.uid) : QString::fromStdString(ws.href);
                 }
                 zapisy->append(z);
@@ -742,7 +759,7 @@ void Synchronizuj()
 
 bool WToku()
 {
-    return kontroler && kontroler->wToku;
+    return kontroler && kontroler->WToku();
 }
 
 bool Znajdz(const QUrl& adres, const QString& uzytkownik, const QString& haslo, QList<KalendarzSerwera>& kalendarze,

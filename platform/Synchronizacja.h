@@ -62,7 +62,7 @@ bool Wlaczona();
 const Stan& ObecnyStan();
 // A pass as soon as none is under way.
 void Synchronizuj();
-// Whether a pass is under way (tests wait on it).
+// Whether a pass is under way or due at once (tests wait on it).
 bool WToku();
 
 // Blocking calls for the settings window and tests, on a thread of their

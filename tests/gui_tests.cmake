@@ -25,3 +25,9 @@ kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt
 # iCalendar through the calendar plugin.
 kalmiro_test(test_kalendarz SOURCES test_kalendarz.cpp LIBS platform engine)
 add_dependencies(test_kalendarz kalmiro_kalendarz)
+# The synchronisation against Radicale and Xandikos, which the test starts on
+# 127.0.0.1, with gnome-keyring on a private session bus and python3-caldav
+# as the second client.
+kalmiro_test(test_caldav SOURCES test_caldav.cpp LIBS platform engine)
+target_compile_definitions(test_caldav PRIVATE KALMIRO_TELEFON="${CMAKE_CURRENT_SOURCE_DIR}/pomoc/telefon.py")
+add_dependencies(test_caldav kalmiro_kalendarz)
