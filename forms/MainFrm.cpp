@@ -13,6 +13,7 @@
 #include "Platforma.h"
 #include "PrzypomnienieFrm.h"
 #include "SprawdzNowaWersja.h"
+#include "SynchronizacjaFrm.h"
 #include "Wczytywanie.h"
 #include "WersjaProgramu.h"
 #include "ui_MainFrm.h"
@@ -523,6 +524,7 @@ void DokonczStart()
     PrzypomnienieForm = new TPrzypomnienieForm;
     BugForm = new TBugForm;
     OptionsForm = new TOptionsForm;
+    UruchomSynchronizacje();
 }
 
 void ZwolnijOkna()

@@ -11,6 +11,7 @@
 #include "MainFrm.h"
 #include "Obrazki.h"
 #include "Platforma.h"
+#include "SynchronizacjaFrm.h"
 #include "UstawieniaBudowy.h"
 #include "WersjaProgramu.h"
 
@@ -104,6 +105,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptio
     connect(ui->OFOK, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::OFOKClick));
     connect(ui->Button1, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::Button1Click));
     connect(ui->Button2, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::Button2Click));
+    connect(ui->OFSynchronizacja, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::OFSynchronizacjaClick));
     UstawKlikanie(ui->Label1, Bezpiecznie(this, &TOptionsForm::Label1Click));
     UstawKlikanie(ui->Label3, Bezpiecznie(this, &TOptionsForm::Label3Click));
     UstawKlikanie(ui->Label9, Bezpiecznie(this, &TOptionsForm::Label9Click));
@@ -178,4 +180,9 @@ void TOptionsForm::Button2Click()
     Dialogi::Informacja(this, QStringLiteral("Musisz ponownie uruchomić program"));
     // Not quit(): that first asks the windows to close, and the main one refuses.
     QCoreApplication::exit(0);
+}
+
+void TOptionsForm::OFSynchronizacjaClick()
+{
+    OknoSynchronizacji()->Pokaz();
 }
