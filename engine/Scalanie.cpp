@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <random>
 #include <unordered_map>
 
@@ -315,8 +316,34 @@ Scalone ScalObie(const Zadanie* baza, const Zadanie& tutaj, const Zadanie& tam, 
     return s;
 }
 
-// The tasks here by UID, as the pass leaves them.
-using Lokalne = std::unordered_map<std::string, Zadanie>;
+// The tasks here by UID, as the pass leaves them: the list's own where they
+// stay as they are, copies where the pass changes them.
+class Lokalne {
+public:
+    void Wskaz(const Zadanie& z) { po_[z.Uid] = &z; }
+    void Dodaj(const Zadanie& z)
+    {
+        wlasne_.push_back(z);
+        const Zadanie& w = wlasne_.back();
+        if (const auto it = po_.find(w.Uid); it != po_.end())
+            it->second = &w;
+        else
+            po_.emplace(w.Uid, &w);
+    }
+    void Usun(std::string_view uid) { po_.erase(uid); }
+    const Zadanie* Znajdz(std::string_view uid) const
+    {
+        const auto it = po_.find(uid);
+        return it == po_.end() ? nullptr : it->second;
+    }
+    bool Jest(std::string_view uid) const { return po_.count(uid) > 0; }
+    const std::unordered_map<std::string_view, const Zadanie*>& Wszystkie() const { return po_; }
+
+private:
+    // The keys are views of the tasks' own UIDs, which outlive the pass.
+    std::unordered_map<std::string_view, const Zadanie*> po_;
+    std::deque<Zadanie> wlasne_;
+};
 
 bool Przycinany(const Zadanie& z, const WarunkiScalania& w)
 {
@@ -466,10 +493,12 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
     }
     // The server names a deleted item by its address alone.
     std::unordered_map<std::string, std::string> uidy;
-    for (const auto& [uid, wpis] : stan.zadania)
-        uidy.emplace(wpis.href, uid);
-    for (const auto& [uid, wpis] : stan.notatki)
-        uidy.emplace(wpis.href, uid);
+    if (std::any_of(zmiany.begin(), zmiany.end(), [](const ZmianaNaSerwerze& z) { return z.usunieta; })) {
+        for (const auto& [uid, wpis] : stan.zadania)
+            uidy.emplace(wpis.href, uid);
+        for (const auto& [uid, wpis] : stan.notatki)
+            uidy.emplace(wpis.href, uid);
+    }
     auto uidZmiany = [&](const ZmianaNaSerwerze& z) {
         if (!z.usunieta)
             return z.element.uid;
@@ -495,19 +524,20 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
     // task, then one whose subject alone is left to match it.
     Lokalne lokalne;
     std::vector<std::size_t> bezUid;
+    // A UID twice here (a task copied by hand) leaves the second without one.
     for (std::size_t i = 0; i < tutaj.size(); ++i) {
-        if (tutaj[i].Uid.empty())
+        if (tutaj[i].Uid.empty() || lokalne.Jest(tutaj[i].Uid))
             bezUid.push_back(i);
         else
-            lokalne.emplace(tutaj[i].Uid, tutaj[i]);
+            lokalne.Wskaz(tutaj[i]);
     }
     if (!bezUid.empty()) {
         std::vector<std::pair<std::string, Zadanie>> kandydaci;
         for (const auto& [uid, wpis] : stan.zadania)
-            if (!lokalne.count(uid) && uid != zablokowany && wpis.stan != WpisZadania::NieZadanie)
+            if (!lokalne.Jest(uid) && uid != zablokowany && wpis.stan != WpisZadania::NieZadanie)
                 kandydaci.emplace_back(uid, wpis.zadanie);
         for (const auto& z : zmianyZadan)
-            if (!z.usunieta && !stan.zadania.count(z.element.uid) && !lokalne.count(z.element.uid))
+            if (!z.usunieta && !stan.zadania.count(z.element.uid) && !lokalne.Jest(z.element.uid))
                 if (auto t = ZadanieElementu(z.element, w.teraz))
                     kandydaci.emplace_back(z.element.uid, *t);
         std::vector<bool> wziety(kandydaci.size(), false);
@@ -518,7 +548,7 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
             Zadanie z = tutaj[bezUid[k]];
             z.Uid = kandydaci[c].first;
             wynik.nadaneUid.emplace_back(bezUid[k], z.Uid);
-            lokalne.emplace(z.Uid, std::move(z));
+            lokalne.Dodaj(z);
         };
         // The very same task: every field but the flag, the time to the second.
         auto klucz = [](const Zadanie& z) {
@@ -555,7 +585,7 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
                 Zadanie z = tutaj[bezUid[k]];
                 z.Uid = NowyUid();
                 wynik.nadaneUid.emplace_back(bezUid[k], z.Uid);
-                lokalne.emplace(z.Uid, std::move(z));
+                lokalne.Dodaj(z);
             }
     }
     // A task taken out of the list by the editor counts as here; one
@@ -572,7 +602,7 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
         for (const auto& [uid, wpis] : stan.zadania)
             if (wpis.stan == WpisZadania::Normalny) {
                 wynik.nowe.push_back(wpis.zadanie);
-                lokalne.emplace(uid, wpis.zadanie);
+                lokalne.Dodaj(wpis.zadanie);
             }
         wynik.przywrocone = true;
     }
@@ -583,18 +613,18 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
         return std::find_if(wynik.nowe.begin(), wynik.nowe.end(), [&](const Zadanie& z) { return z.Uid == uid; });
     };
     auto zmienTutaj = [&](const Zadanie& z) {
-        lokalne[z.Uid] = z;
+        lokalne.Dodaj(z);
         if (const auto n = wsrodNowych(z.Uid); n != wynik.nowe.end())
             *n = z;
         else
             wynik.zmienione[z.Uid] = z;
     };
     auto dodajTutaj = [&](const Zadanie& z) {
-        lokalne[z.Uid] = z;
+        lokalne.Dodaj(z);
         wynik.nowe.push_back(z);
     };
     auto usunTutaj = [&](const std::string& uid) {
-        lokalne.erase(uid);
+        lokalne.Usun(uid);
         wynik.zmienione.erase(uid);
         if (const auto n = wsrodNowych(uid); n != wynik.nowe.end())
             wynik.nowe.erase(n);
@@ -617,16 +647,16 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
             continue;
         }
         const auto b = stan.zadania.find(uid);
-        const auto l = lokalne.find(uid);
-        const bool jestTutaj = l != lokalne.end();
+        const Zadanie* l = lokalne.Znajdz(uid);
+        const bool jestTutaj = l != nullptr;
 
         if (z.usunieta) {
             if (b == stan.zadania.end())
                 continue;
             // A task changed here since stays, and goes up again as new.
-            if (jestTutaj && b->second.stan == WpisZadania::Normalny && TaSamaWersja(l->second, b->second.zadanie))
+            if (jestTutaj && b->second.stan == WpisZadania::Normalny && TaSamaWersja((*l), b->second.zadanie))
                 usunTutaj(uid);
-            else if (jestTutaj && b->second.stan != WpisZadania::Normalny && TaSamaWersja(l->second, b->second.zadanie))
+            else if (jestTutaj && b->second.stan != WpisZadania::Normalny && TaSamaWersja((*l), b->second.zadanie))
                 usunTutaj(uid);
             stan.zadania.erase(b);
             continue;
@@ -637,8 +667,8 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
         if (!tam) {
             // No task here: followed, not brought. A task here keeps its
             // version; a change made here goes up over it.
-            Zadanie zostaje = jestTutaj ? l->second : Zadanie{};
-            if (jestTutaj && b != stan.zadania.end() && !TaSamaWersja(l->second, b->second.zadanie))
+            Zadanie zostaje = jestTutaj ? (*l) : Zadanie{};
+            if (jestTutaj && b != stan.zadania.end() && !TaSamaWersja((*l), b->second.zadanie))
                 zostaje = b->second.zadanie;
             zostaje.Uid = uid;
             stan.zadania[uid] = WpisZSerwera(z, zostaje, WpisZadania::NieZadanie);
@@ -654,8 +684,8 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
                     continue;
                 }
                 dodajTutaj(*tam);
-            } else if (!TaSamaWersja(l->second, *tam)) {
-                if (bylTylkoTam && TaSamaWersja(l->second, b->second.zadanie)) {
+            } else if (!TaSamaWersja((*l), *tam)) {
+                if (bylTylkoTam && TaSamaWersja((*l), b->second.zadanie)) {
                     zmienTutaj(*tam);
                 } else {
                     // Added on both sides (the same file on two computers),
@@ -663,14 +693,14 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
                     const TDateTime zmianaTutaj =
                         bylTylkoTam && b->second.zmianaTutaj != 0 ? b->second.zmianaTutaj : w.teraz;
                     const Scalone s =
-                        ScalObie(bylTylkoTam ? &b->second.zadanie : nullptr, l->second, *tam, zmianaTutaj, zmianaTam);
-                    if (!TaSamaWersja(s.wynik, l->second))
+                        ScalObie(bylTylkoTam ? &b->second.zadanie : nullptr, (*l), *tam, zmianaTutaj, zmianaTam);
+                    if (!TaSamaWersja(s.wynik, (*l)))
                         zmienTutaj(s.wynik);
                     kopiaKonfliktu(s);
                 }
             }
             stan.zadania[uid] = WpisZSerwera(z, *tam, WpisZadania::Normalny);
-            if (jestTutaj && !TaSamaWersja(lokalne[uid], *tam))
+            if (jestTutaj && !TaSamaWersja(*lokalne.Znajdz(uid), *tam))
                 stan.zadania[uid].zmianaTutaj = w.teraz;
             continue;
         }
@@ -690,7 +720,7 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
             wpis.zmianaTutaj = 0;
             continue;
         }
-        const Zadanie& teraz = l->second;
+        const Zadanie& teraz = (*l);
         const bool zmienioneTutaj = !TaSamaWersja(teraz, wpis.zadanie);
         const bool zmienioneTam = !TaSamaWersja(*tam, wpis.zadanie);
         TDateTime zmianaTutaj = wpis.zmianaTutaj;
@@ -708,17 +738,18 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
         wpis.etag = z.etag;
         wpis.ics = z.ics;
         wpis.zadanie = *tam;
-        wpis.zmianaTutaj = TaSamaWersja(lokalne[uid], *tam) ? 0 : (zmianaTutaj != 0 ? zmianaTutaj : w.teraz);
+        wpis.zmianaTutaj = TaSamaWersja(*lokalne.Znajdz(uid), *tam) ? 0 : (zmianaTutaj != 0 ? zmianaTutaj : w.teraz);
     }
 
     // What the server has to take: every task here that it lacks or holds
     // in another version, and the deletions made here.
-    for (const auto& [uid, z] : lokalne) {
+    for (const auto& [uid, wsk] : lokalne.Wszystkie()) {
+        const Zadanie& z = *wsk;
         if (uid == zablokowany)
             continue;
-        const auto b = stan.zadania.find(uid);
+        const auto b = stan.zadania.find(z.Uid);
         Wysylka ws;
-        ws.uid = uid;
+        ws.uid = z.Uid;
         ws.zadanie = z;
         ws.zmiana = w.teraz;
         if (b != stan.zadania.end()) {
@@ -737,7 +768,7 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
     }
     if (!wstrzymajUsuniecia)
         for (auto& [uid, wpis] : stan.zadania) {
-            if (wpis.stan != WpisZadania::Normalny || lokalne.count(uid) || uid == zablokowany)
+            if (wpis.stan != WpisZadania::Normalny || lokalne.Jest(uid) || uid == zablokowany)
                 continue;
             if (Przycinany(wpis.zadanie, w)) {
                 wpis.stan = WpisZadania::TylkoNaSerwerze;

@@ -107,8 +107,11 @@ struct ZmianaNaSerwerze {
 
 // Everything kept between passes, for one calendar.
 struct StanSynchronizacji {
-    std::string kalendarz;                       // the collection's address
-    std::string token;                           // the collection's sync-token (RFC 6578), empty before the first pass
+    // The collection's address, and its sync-token (RFC 6578): empty before
+    // the first pass, and for a server without one.
+    std::string kalendarz, token;
+    // The server's list was fetched once: a pass may now only send.
+    bool pobrany = false;
     std::map<std::string, WpisZadania> zadania;  // by UID
     std::map<std::string, WpisNotatki> notatki;  // by UID
     // Changes fetched but not merged yet: their task is in the editor.

@@ -273,7 +273,10 @@ public:
         QHash<QString, QString> lista;  // href -> etag
         bool pelna = false;
         bool przezToken = false;
-        {
+        // A server without sync-tokens is followed by its ctag, kept in the
+        // token's place with this mark.
+        const QString ZnakCtag = QStringLiteral("ctag:");
+        if (!token.startsWith(ZnakCtag) && !bezTokenow_) {
             QString t = token;
             for (int proba = 0; proba < 2 && !przezToken; ++proba) {
                 const QString tresc =
@@ -307,7 +310,29 @@ public:
             }
         }
         if (!przezToken) {
-            // No sync-token: every item's ETag, compared with the known ones.
+            // No sync-token: the collection's ctag says whether anything
+            // changed; if it did, every item's ETag, compared with the known ones.
+            const QString ctagi =
+                QStringLiteral("<d:propfind xmlns:d=\"DAV:\" xmlns:cs=\"http://calendarserver.org/ns/\">"
+                               "<d:prop><cs:getctag/></d:prop></d:propfind>");
+            const Odpowiedz c = Zadanie("PROPFIND", kalendarz, Xml(ctagi), 0);
+            if (c.status == 0 || c.status == 401) {
+                blad = Opis(c, QString());
+                return false;
+            }
+            QString ctag;
+            if (c.status == 207)
+                for (const OdpowiedzDav& r : Multistatus(c.tresc))
+                    if (const auto w = r.wlasciwosci.constFind(Nazwa(Cs, QStringLiteral("getctag")));
+                        w != r.wlasciwosci.cend())
+                        ctag = w->tekst.trimmed();
+            if (!ctag.isEmpty()) {
+                wynik.token = ZnakCtag + ctag;
+                if (wynik.token == token && doPobrania.isEmpty()) {
+                    wynik.zgloszone = znane.keys();
+                    return true;
+                }
+            }
             const QString tresc = QStringLiteral(
                 "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:getetag/><d:resourcetype/></d:prop></d:propfind>");
             const Odpowiedz o = Zadanie("PROPFIND", kalendarz, Xml(tresc), 1);
@@ -437,6 +462,8 @@ public:
         return !przerwane;
     }
 
+    void BezTokenow() override { bezTokenow_ = true; }
+
 private:
     bool Sprawdz(const QUrl& adres, QString& blad)
     {
@@ -565,6 +592,7 @@ private:
     }
 
     QString uzytkownik_, haslo_;
+    bool bezTokenow_ = false;
     QNetworkAccessManager siec_;
 };
 

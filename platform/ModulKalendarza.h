@@ -75,6 +75,8 @@ public:
     // The writes, a few at a time; each gets its answer. False when the
     // server stopped answering (the rest are left without one).
     virtual bool Wyslij(const QUrl& kalendarz, QList<ZapisSerwera>& zapisy, QString& blad) = 0;
+    // Tests: the server followed as one without sync-tokens would be.
+    virtual void BezTokenow() = 0;
 };
 
 class ModulKalendarza {

@@ -25,6 +25,7 @@ namespace Synchronizacja {
 int MsMiedzyPrzebiegami = 5 * 60 * 1000;
 int MsPierwszejPonowy = 30 * 1000;
 int MsPoZapisie = 1500;
+bool BezTokenow = false;
 
 namespace {
 
@@ -139,7 +140,7 @@ QByteArray ZapisStanu(const StanSynchronizacji& s)
     QByteArray b;
     QDataStream d(&b, QIODevice::WriteOnly);
     d.setVersion(QDataStream::Qt_6_4);
-    d << ZnakStanu << WersjaStanu << B(s.kalendarz) << B(s.token) << qint32(s.zadania.size());
+    d << ZnakStanu << WersjaStanu << B(s.kalendarz) << B(s.token) << s.pobrany << qint32(s.zadania.size());
     for (const auto& [uid, w] : s.zadania) {
         d << B(uid) << qint8(w.stan) << B(w.href) << B(w.etag) << B(w.ics) << w.zmianaTutaj;
         Pisz(d, w.zadanie);
@@ -173,7 +174,7 @@ StanSynchronizacji OdczytStanu(const QByteArray& b)
         return {};
     QByteArray kal, token;
     qint32 n = 0;
-    d >> kal >> token >> n;
+    d >> kal >> token >> s.pobrany >> n;
     s.kalendarz = S(kal);
     s.token = S(token);
     for (qint32 i = 0; i < n && d.status() == QDataStream::Ok; ++i) {
@@ -252,13 +253,15 @@ public:
     Kontroler()
     {
         okresowy_.setSingleShot(false);
-        connect(&okresowy_, &QTimer::timeout, this, [this] { Przebieg(); });
+        connect(&okresowy_, &QTimer::timeout, this, [this] { Przebieg(true); });
         poZapisie_.setSingleShot(true);
-        connect(&poZapisie_, &QTimer::timeout, this, [this] { Przebieg(); });
+        // A change here goes up at once; what changed there comes with the
+        // next whole pass (periodic, or on demand).
+        connect(&poZapisie_, &QTimer::timeout, this, [this] { Przebieg(false); });
         ponowa_.setSingleShot(true);
         connect(&ponowa_, &QTimer::timeout, this, [this] {
             if (pracownik_)
-                Przebieg();
+                Przebieg(true);
             else
                 Start();
         });
@@ -300,12 +303,12 @@ public:
             pracownik_ = nullptr;
         }
         if (stanWczytany_ && stanZmieniony_)
-            ZapiszStan();
+            ZapiszStan(false);
         // Read again at the next start: the data file may be another one.
         stan_ = {};
         stanWczytany_ = false;
         wToku = false;
-        jeszczeRaz_ = false;
+        jeszczeRaz_ = jeszczeRazPelny_ = false;
         if (wlaczona) {
             wlaczona = false;
             Ustaw(Stan::Wylaczona, QString());
@@ -324,7 +327,7 @@ public:
             Start();
             return;
         }
-        Przebieg();
+        Przebieg(true);
     }
 
 private:
@@ -339,7 +342,7 @@ private:
     void Blad(const QString& tekst)
     {
         wToku = false;
-        jeszczeRaz_ = false;
+        jeszczeRaz_ = jeszczeRazPelny_ = false;
         ponowaMs_ = ponowaMs_ == 0 ? MsPierwszejPonowy : std::min(ponowaMs_ * 2, MsPierwszejPonowy * 10);
         ponowa_.start(ponowaMs_);
         if (stanZmieniony_)
@@ -368,7 +371,7 @@ private:
                      }
                      UruchomWatek(haslo);
                      okresowy_.start(MsMiedzyPrzebiegami);
-                     Przebieg();
+                     Przebieg(true);
                  });
     }
 
@@ -382,7 +385,12 @@ private:
         watek_->start();
         Pracownik* pr = pracownik_;
         const QString uzytkownik = u.uzytkownik;
-        QMetaObject::invokeMethod(pr, [pr, uzytkownik, haslo] { pr->klient = Modul()->Klient(uzytkownik, haslo); });
+        const bool bezTokenow = BezTokenow;
+        QMetaObject::invokeMethod(pr, [pr, uzytkownik, haslo, bezTokenow] {
+            pr->klient = Modul()->Klient(uzytkownik, haslo);
+            if (bezTokenow)
+                pr->klient->BezTokenow();
+        });
     }
 
     void WczytajStan()
@@ -400,23 +408,35 @@ private:
         }
     }
 
-    void ZapiszStan()
+    // Written on the network thread, in turn with its requests, unless it
+    // is ending. A failure is tried again at the end of the next pass; what
+    // was not kept is found again by matching the tasks to the server's.
+    void ZapiszStan(bool naWatku = true)
     {
-        try {
-            ZapiszBajty(PlikStanu(), ZapisStanu(stan_));
-            stanZmieniony_ = false;
-        } catch (const std::exception&) {
-            // Tried again at the end of the next pass; what was not kept is
-            // found again by matching the tasks to the server's.
-        }
+        const QByteArray bajty = ZapisStanu(stan_);
+        const QString plik = PlikStanu();
+        stanZmieniony_ = false;
+        auto zapisz = [bajty, plik] {
+            try {
+                ZapiszBajty(plik, bajty);
+            } catch (const std::exception&) {
+            }
+        };
+        if (naWatku && pracownik_)
+            QMetaObject::invokeMethod(pracownik_, zapisz);
+        else
+            zapisz();
     }
 
-    void Przebieg()
+    // pelny: the server's changes first; otherwise only what changed here
+    // goes up (after a save), once the server's list was fetched at all.
+    void Przebieg(bool pelny)
     {
         if (!wlaczona || !pracownik_)
             return;
         if (wToku) {
             jeszczeRaz_ = true;
+            jeszczeRazPelny_ = jeszczeRazPelny_ || pelny;
             return;
         }
         // A data file that did not read is not the truth about the tasks.
@@ -430,6 +450,10 @@ private:
         wToku = true;
         poZapisie_.stop();
         Ustaw(Stan::Trwa, QStringLiteral("Synchronizacja…"));
+        if (!pelny && stan_.pobrany) {
+            Pobrano(true, QString(), QString(), {}, {}, true);
+            return;
+        }
 
         QHash<QString, QString> znane;
         for (const auto& [uid, w] : stan_.zadania)
@@ -475,29 +499,32 @@ private:
                 zgloszone->insert(h.toStdString());
             QMetaObject::invokeMethod(qApp, [=] {
                 if (ja && p == ja->pokolenie_)
-                    ja->Pobrano(ok, blad, z.token, std::move(*zmiany), *zgloszone);
+                    ja->Pobrano(ok, blad, z.token, std::move(*zmiany), *zgloszone, false);
             });
         });
     }
 
+    // tylkoWysylka: nothing was fetched; only what changed here goes up.
     void Pobrano(bool ok, const QString& blad, const QString& token, std::vector<ZmianaNaSerwerze> zmiany,
-                 const std::set<std::string>& zgloszone)
+                 const std::set<std::string>& zgloszone, bool tylkoWysylka)
     {
         if (!ok) {
             Blad(blad);
             return;
         }
         stanZmieniony_ = true;
-        stan_.doPobrania.clear();
-        // Written since the token and not named now: made and deleted since.
-        for (const std::string& h : stan_.zapisanePoTokenie)
-            if (!zgloszone.count(h)) {
-                ZmianaNaSerwerze c;
-                c.href = h;
-                c.usunieta = true;
-                zmiany.push_back(std::move(c));
-            }
-        stan_.zapisanePoTokenie.clear();
+        if (!tylkoWysylka) {
+            stan_.doPobrania.clear();
+            // Written since the token and not named now: made and deleted since.
+            for (const std::string& h : stan_.zapisanePoTokenie)
+                if (!zgloszone.count(h)) {
+                    ZmianaNaSerwerze c;
+                    c.href = h;
+                    c.usunieta = true;
+                    zmiany.push_back(std::move(c));
+                }
+            stan_.zapisanePoTokenie.clear();
+        }
         WarunkiScalania w;
         w.teraz = Teraz();
         w.czysc = Czysc;
@@ -505,6 +532,8 @@ private:
         WynikScalania wynik = Scal(stan_, Zadania, ZadanieWEdycji, Notatki, std::move(zmiany), w);
         if (!token.isEmpty())
             stan_.token = token.toStdString();
+        if (!tylkoWysylka)
+            stan_.pobrany = true;
         konflikty_ = wynik.konflikty;
         przywrocone_ = wynik.przywrocone;
         if (wynik.ZmianyTutaj()) {
@@ -590,7 +619,7 @@ private:
         }
         stanZmieniony_ = true;
         if (ponow)
-            jeszczeRaz_ = true;
+            jeszczeRaz_ = jeszczeRazPelny_ = true;
         if (!ok || !blad.isEmpty()) {
             Blad(blad.isEmpty() ? QStringLiteral("brak połączenia z serwerem.") : blad);
             return;
@@ -614,8 +643,9 @@ private:
             tekst += QStringLiteral(" Lista zadań była pusta, więc przywrócono zadania z serwera.");
         Ustaw(Stan::Gotowa, tekst);
         if (jeszczeRaz_) {
-            jeszczeRaz_ = false;
-            QTimer::singleShot(0, this, [this] { Przebieg(); });
+            const bool pelny = jeszczeRazPelny_;
+            jeszczeRaz_ = jeszczeRazPelny_ = false;
+            QTimer::singleShot(0, this, [this, pelny] { Przebieg(pelny); });
         }
     }
 
@@ -625,7 +655,7 @@ private:
     bool stanWczytany_ = false, stanZmieniony_ = false;
     QTimer okresowy_, poZapisie_, ponowa_;
     int ponowaMs_ = 0;
-    bool jeszczeRaz_ = false, wlasnyZapis_ = false;
+    bool jeszczeRaz_ = false, jeszczeRazPelny_ = false, wlasnyZapis_ = false;
     int konflikty_ = 0;
     bool przywrocone_ = false;
     quint64 pokolenie_ = 0;

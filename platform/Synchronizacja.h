@@ -77,5 +77,8 @@ bool UtworzKalendarz(const QUrl& domowy, const QString& uzytkownik, const QStrin
 extern int MsMiedzyPrzebiegami;
 extern int MsPierwszejPonowy;
 extern int MsPoZapisie;
+// Tests: the server followed by its ctag and ETags, as one without
+// sync-tokens (RFC 6578) is.
+extern bool BezTokenow;
 
 }  // namespace Synchronizacja

@@ -165,8 +165,11 @@ class TestCalDav : public QObject {
     void serwery_data()
     {
         QTest::addColumn<QString>("serwer");
-        QTest::newRow("Radicale") << QStringLiteral("Radicale");
-        QTest::newRow("Xandikos") << QStringLiteral("Xandikos");
+        QTest::addColumn<bool>("bezTokenow");
+        QTest::newRow("Radicale") << QStringLiteral("Radicale") << false;
+        QTest::newRow("Xandikos") << QStringLiteral("Xandikos") << false;
+        // As a server without sync-tokens: by its ctag and the items' ETags.
+        QTest::newRow("Radicale, ETagi") << QStringLiteral("Radicale") << true;
     }
 
 private slots:
@@ -182,10 +185,16 @@ private slots:
         Synchronizacja::MsPierwszejPonowy = 3600000;
     }
 
+    void init()
+    {
+        Synchronizacja::BezTokenow = QTest::currentDataTag() && QByteArray(QTest::currentDataTag()).endsWith("ETagi");
+    }
+
     void cleanup()
     {
         Synchronizacja::Wylacz();
         WyczyscMagazyn();
+        Synchronizacja::BezTokenow = false;
     }
 
     void odkrywanie_data() { serwery_data(); }
