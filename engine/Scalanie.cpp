@@ -592,19 +592,20 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
     // without a UID holds back every deletion, as any entry might be it.
     const bool wstrzymajUsuniecia = wEdycji && wEdycji->Uid.empty();
 
-    // The list here gone while the server's was not: the data file was
-    // lost or replaced by an empty one, not emptied task by task.
-    std::size_t normalnych = 0;
-    for (const auto& [uid, wpis] : stan.zadania)
-        if (wpis.stan == WpisZadania::Normalny)
-            ++normalnych;
-    if (tutaj.empty() && !wEdycji && normalnych > 5) {
+    // The list here empty since the start while the server's was not: the
+    // data file was lost or replaced by an empty one, not emptied by the user.
+    if (tutaj.empty() && !wEdycji && w.pustaOdStartu) {
+        std::vector<const Zadanie*> wroc;
         for (const auto& [uid, wpis] : stan.zadania)
-            if (wpis.stan == WpisZadania::Normalny) {
-                wynik.nowe.push_back(wpis.zadanie);
-                lokalne.Dodaj(wpis.zadanie);
+            if (wpis.stan == WpisZadania::Normalny && !Przycinany(wpis.zadanie, w))
+                wroc.push_back(&wpis.zadanie);
+        if (wroc.size() > 5) {
+            for (const Zadanie* z : wroc) {
+                wynik.nowe.push_back(*z);
+                lokalne.Dodaj(*z);
             }
-        wynik.przywrocone = true;
+            wynik.przywrocone = true;
+        }
     }
 
     // A task that came in this pass (back from the server's list) changes

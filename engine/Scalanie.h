@@ -151,7 +151,8 @@ struct WynikScalania {
     std::vector<std::string> notatki;
     std::vector<Wysylka> wysylki;
     int konflikty = 0;
-    // The tasks here were gone while the server's list was not: they came back.
+    // The list here was empty since the start while the server's was not:
+    // the tasks came back.
     bool przywrocone = false;
 
     bool ZmianyTutaj() const
@@ -167,6 +168,9 @@ struct WarunkiScalania {
     bool czysc = true;
     // The calendar holds journal entries: the notes go with the tasks.
     bool notatki = false;
+    // The list here has been empty since the program started: an empty list
+    // then is a lost data file, not one the user emptied.
+    bool pustaOdStartu = false;
 };
 
 // Stamps zmianaTutaj of every task here that differs from the server's

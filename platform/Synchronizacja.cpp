@@ -280,6 +280,7 @@ public:
         Zatrzymaj();
         u = nowe;
         wlaczona = true;
+        bylyZadania_ = !Zadania.empty();
         ponowaMs_ = 0;
         PoZapisieDanych = [this] {
             if (!wlasnyZapis_ && wlaczona)
@@ -529,6 +530,8 @@ private:
         w.teraz = Teraz();
         w.czysc = Czysc;
         w.notatki = u.notatki;
+        bylyZadania_ = bylyZadania_ || !Zadania.empty() || ZadanieWEdycji;
+        w.pustaOdStartu = !bylyZadania_;
         WynikScalania wynik = Scal(stan_, Zadania, ZadanieWEdycji, Notatki, std::move(zmiany), w);
         if (!token.isEmpty())
             stan_.token = token.toStdString();
@@ -542,9 +545,16 @@ private:
             try {
                 if (poZmianach)
                     poZmianach();
-            } catch (...) {
+            } catch (const std::exception& e) {
+                // The changes are in the store and reach the file with the
+                // next save; the server's versions are not taken as agreed.
                 wlasnyZapis_ = false;
-                throw;
+                stan_ = {};
+                stanWczytany_ = false;
+                stanZmieniony_ = false;
+                Blad(QStringLiteral("nie można zapisać pliku danych (") + QString::fromUtf8(e.what()) +
+                     QStringLiteral(")."));
+                return;
             }
             wlasnyZapis_ = false;
         }
@@ -640,7 +650,7 @@ private:
                          .arg(konflikty_)
                          .arg(QString::fromUtf8(ZnakKonfliktu.data(), qsizetype(ZnakKonfliktu.size())).trimmed());
         if (przywrocone_)
-            tekst += QStringLiteral(" Lista zadań była pusta, więc przywrócono zadania z serwera.");
+            tekst += QStringLiteral(" Lista zadań była pusta od startu, więc przywrócono zadania z serwera.");
         Ustaw(Stan::Gotowa, tekst);
         if (jeszczeRaz_) {
             const bool pelny = jeszczeRazPelny_;
@@ -658,6 +668,8 @@ private:
     bool jeszczeRaz_ = false, jeszczeRazPelny_ = false, wlasnyZapis_ = false;
     int konflikty_ = 0;
     bool przywrocone_ = false;
+    // Whether the list here held a task at any time since it was turned on.
+    bool bylyZadania_ = false;
     quint64 pokolenie_ = 0;
 };
 

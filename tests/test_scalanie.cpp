@@ -501,8 +501,9 @@ private slots:
         ZadanieWEdycji = nullptr;
     }
 
-    // An empty list while the server holds many: the file was lost, not
-    // emptied; the tasks come back and nothing is deleted there.
+    // An empty list since the start while the server holds many: the file
+    // was lost; the tasks come back and nothing is deleted there. Emptied
+    // during the run (the archive cleared), the deletions go there.
     void pustaLista()
     {
         StanSynchronizacji s;
@@ -510,10 +511,18 @@ private slots:
             const Zadanie z = Z("u" + std::to_string(i), "T" + std::to_string(i), Data(2009, 4, 1 + i, 10));
             s.zadania.emplace(z.Uid, Wpis(z));
         }
-        WynikScalania w = Przebieg(s, {});
-        QVERIFY(w.przywrocone);
-        QVERIFY(w.wysylki.empty());
-        QCOMPARE(Zadania.size(), size_t(8));
+        StanSynchronizacji s2 = s;
+        WarunkiScalania w;
+        w.teraz = Teraz();
+        w.pustaOdStartu = true;
+        WynikScalania wynik = Scal(s, Zadania, nullptr, Notatki, {}, w);
+        QVERIFY(wynik.przywrocone);
+        QVERIFY(wynik.wysylki.empty());
+        QCOMPARE(wynik.nowe.size(), size_t(8));
+        w.pustaOdStartu = false;
+        wynik = Scal(s2, Zadania, nullptr, Notatki, {}, w);
+        QVERIFY(!wynik.przywrocone);
+        QCOMPARE(wynik.wysylki.size(), size_t(8));
     }
 
     // Notes have no identity here: matched by their text.
