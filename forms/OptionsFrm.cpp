@@ -11,6 +11,7 @@
 #include "MainFrm.h"
 #include "Obrazki.h"
 #include "Platforma.h"
+#include "Synchronizacja.h"
 #include "SynchronizacjaFrm.h"
 #include "UstawieniaBudowy.h"
 #include "WersjaProgramu.h"
@@ -176,6 +177,8 @@ void TOptionsForm::Button2Click()
     // the clock stops here, and the import holds every save.
     if (MainForm)
         MainForm->MainTimer->stop();
+    // The tasks the backup lacks are no deletions for the calendar.
+    Synchronizacja::ZapomnijStan();
     ImportujKopie(zrodlo.toStdString());
     Dialogi::Informacja(this, QStringLiteral("Musisz ponownie uruchomić program"));
     // Not quit(): that first asks the windows to close, and the main one refuses.

@@ -782,6 +782,12 @@ void Wylacz()
         kontroler->Zatrzymaj();
 }
 
+void ZapomnijStan()
+{
+    Wylacz();
+    QFile::remove(PlikStanu());
+}
+
 bool Wlaczona()
 {
     return kontroler && kontroler->wlaczona;

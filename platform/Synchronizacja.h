@@ -58,6 +58,11 @@ void Ustaw(std::function<void()> poZmianach, std::function<void(const Stan&)> na
 void Wlacz(const Ustawienia& u);
 // Stops: no thread, no timer, no pass (the plugin stays loaded).
 void Wylacz();
+// Stops, and forgets what was last synchronised: the next pass matches the
+// tasks here to the server's by their content and brings what is not here,
+// as the first pass of a second computer. For a data file replaced whole
+// (an imported backup), whose missing tasks are no deletions.
+void ZapomnijStan();
 bool Wlaczona();
 const Stan& ObecnyStan();
 // A pass as soon as none is under way.

@@ -463,6 +463,36 @@ private slots:
                  QStringLiteral("20310702T090000"));
     }
 
+    void kopiaZapasowa_data() { serwery_data(); }
+
+    // An imported backup lacks the tasks made since: they are no deletions
+    // for the calendar, and come back from it.
+    void kopiaZapasowa()
+    {
+        QFETCH(QString, serwer);
+        Profil a, b;
+        QString kal;
+        QVERIFY(Przygotuj(Serwer(serwer), a, b, kal));
+        Wejdz(a);
+        DodajZadanie("Stare", Data(2031, 8, 1, 9), "", "", false);
+        Zapisz();
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        const QString kopia = a.folder + QStringLiteral("/../kopia.dat");
+        QVERIFY(QFile::copy(QString::fromStdString(PlikDanych), kopia));
+        DodajZadanie("Nowe", Data(2031, 8, 2, 9), "", "", false);
+        Zapisz();
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+
+        Synchronizacja::ZapomnijStan();
+        ImportujKopie(kopia.toStdString());
+        ZapisWstrzymany = false;
+        Wejdz(a);
+        QCOMPARE(Zadania.size(), size_t(1));
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        QCOMPARE(Lista(), QStringList({"Stare|2031-8-1 9:00||", "Nowe|2031-8-2 9:00||"}));
+        QCOMPARE(Telefon(kal, {QStringLiteral("lista")}).size(), 2);
+    }
+
     // Plain http only to this computer; a certificate nobody vouches for
     // is refused, not waved through.
     void bezpieczenstwo()

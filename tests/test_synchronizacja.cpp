@@ -180,18 +180,36 @@ private slots:
         QUrl domowy;
         QString blad;
         QVERIFY2(Synchronizacja::Znajdz(QUrl(radicale.Adres()), Uzytkownik, Haslo, k, domowy, blad), qPrintable(blad));
-        QVERIFY(!k.isEmpty());
+        KalendarzSerwera nowy;
+        QVERIFY(Synchronizacja::UtworzKalendarz(domowy, Uzytkownik, Haslo, QStringLiteral("Start"), nowy, blad));
+        bool zapisane = false;
         PlikDanych = s.Plik().toStdString();
         Synchronizacja::Ustawienia u;
         u.wlaczona = true;
         u.adres = radicale.Adres();
         u.uzytkownik = Uzytkownik;
-        u.kalendarz = k.first().adres;
+        u.kalendarz = nowy.adres;
         Synchronizacja::ZapiszUstawienia(u);
+        Synchronizacja::Modul()->Haslo(ModulKalendarza::Sejf::Zapisz, Synchronizacja::KluczHasla(u), Haslo,
+                                       [&](bool, const QString&, const QString&) { zapisane = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(zapisane, 30000);
         s.UtworzOkna();
         QVERIFY(!Synchronizacja::Wlaczona());
         QTRY_COMPARE_WITH_TIMEOUT(Synchronizacja::ObecnyStan().rodzaj, Synchronizacja::Stan::Gotowa, 60000);
         QVERIFY(JestWatek("Synchronizacja"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Synchronizacja::PlikStanu()), 60000);
+
+        // An imported backup: what was last synchronised is forgotten, so the
+        // tasks it lacks are brought back rather than deleted there.
+        const QString kopia = s.katalog.path() + QStringLiteral("/kopia.dat");
+        QVERIFY(QFile::copy(s.Plik(), kopia));
+        s.odpowiedzi << Dialogi::Odpowiedz{true, kopia};
+        MainForm->SpeedButton6Click();
+        QTimer::singleShot(0, OptionsForm, [] { W<QPushButton>("Button2", OptionsForm)->click(); });
+        QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!Synchronizacja::Wlaczona());
+        QVERIFY(!QFile::exists(Synchronizacja::PlikStanu()));
     }
 
     // Every task (and note) to a file and back: the same items, none doubled;
