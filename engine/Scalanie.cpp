@@ -655,9 +655,7 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
             if (b == stan.zadania.end())
                 continue;
             // A task changed here since stays, and goes up again as new.
-            if (jestTutaj && b->second.stan == WpisZadania::Normalny && TaSamaWersja((*l), b->second.zadanie))
-                usunTutaj(uid);
-            else if (jestTutaj && b->second.stan != WpisZadania::Normalny && TaSamaWersja((*l), b->second.zadanie))
+            if (jestTutaj && TaSamaWersja(*l, b->second.zadanie))
                 usunTutaj(uid);
             stan.zadania.erase(b);
             continue;
@@ -668,8 +666,8 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
         if (!tam) {
             // No task here: followed, not brought. A task here keeps its
             // version; a change made here goes up over it.
-            Zadanie zostaje = jestTutaj ? (*l) : Zadanie{};
-            if (jestTutaj && b != stan.zadania.end() && !TaSamaWersja((*l), b->second.zadanie))
+            Zadanie zostaje = jestTutaj ? *l : Zadanie{};
+            if (jestTutaj && b != stan.zadania.end() && !TaSamaWersja(*l, b->second.zadanie))
                 zostaje = b->second.zadanie;
             zostaje.Uid = uid;
             stan.zadania[uid] = WpisZSerwera(z, zostaje, WpisZadania::NieZadanie);
@@ -685,8 +683,8 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
                     continue;
                 }
                 dodajTutaj(*tam);
-            } else if (!TaSamaWersja((*l), *tam)) {
-                if (bylTylkoTam && TaSamaWersja((*l), b->second.zadanie)) {
+            } else if (!TaSamaWersja(*l, *tam)) {
+                if (bylTylkoTam && TaSamaWersja(*l, b->second.zadanie)) {
                     zmienTutaj(*tam);
                 } else {
                     // Added on both sides (the same file on two computers),
@@ -694,8 +692,8 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
                     const TDateTime zmianaTutaj =
                         bylTylkoTam && b->second.zmianaTutaj != 0 ? b->second.zmianaTutaj : w.teraz;
                     const Scalone s =
-                        ScalObie(bylTylkoTam ? &b->second.zadanie : nullptr, (*l), *tam, zmianaTutaj, zmianaTam);
-                    if (!TaSamaWersja(s.wynik, (*l)))
+                        ScalObie(bylTylkoTam ? &b->second.zadanie : nullptr, *l, *tam, zmianaTutaj, zmianaTam);
+                    if (!TaSamaWersja(s.wynik, *l))
                         zmienTutaj(s.wynik);
                     kopiaKonfliktu(s);
                 }
@@ -721,7 +719,7 @@ WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, 
             wpis.zmianaTutaj = 0;
             continue;
         }
-        const Zadanie& teraz = (*l);
+        const Zadanie& teraz = *l;
         const bool zmienioneTutaj = !TaSamaWersja(teraz, wpis.zadanie);
         const bool zmienioneTam = !TaSamaWersja(*tam, wpis.zadanie);
         TDateTime zmianaTutaj = wpis.zmianaTutaj;
