@@ -18,6 +18,9 @@ struct Zadanie {
     std::string Tresc;
     std::string Okresowosc;
     bool Pokazane = false;
+    // The task's identity in a calendar it is synchronised with or exported
+    // to (an iCalendar UID); empty until it first needs one.
+    std::string Uid = {};
 };
 
 // Ascending by Czas (millisecond comparison); an index lives until the next change.
@@ -46,6 +49,10 @@ extern bool ZapisWstrzymany;
 // and asks the application to end. Set by the program's entry.
 extern std::function<void()> PrzekazDoKonwertera;
 
+// Called after every ZapiszDane that wrote the file; may stay empty. The
+// calendar synchronisation hooks in here while it is on.
+extern std::function<void()> PoZapisieDanych;
+
 // The task the editor holds out of Zadania while it is open, or null.
 // ZapiszDane writes it at its date place, so no write can lose it.
 extern const Zadanie* ZadanieWEdycji;
@@ -57,7 +64,7 @@ bool JestZadanie(int indeks);
 
 // Store operations.
 void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& Tresc, const std::string& Okresowosc,
-                  bool Pokazane);
+                  bool Pokazane, const std::string& Uid = {});
 void UsunZadanie(int indeks);
 void PrzesunZadanie(int indeks);
 // Deletes past one-off tasks: with `tydzien`, those a week or more past;

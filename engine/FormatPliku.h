@@ -44,14 +44,16 @@ inline constexpr bool DomyslnieCzysc = true;
 inline constexpr bool DomyslnieAktualizacja = true;
 
 // A task's keys, in the order they are written; the bit of each is what
-// the one-pass reader records as found.
-enum PoleZadania : unsigned char { PTemat = 1, PCzas = 2, PTresc = 4, POkresowosc = 8, PPokazane = 16 };
+// the one-pass reader records as found. UID is ours, written only for a task
+// that has one: the Windows program ignores it and drops it when it rewrites.
+enum PoleZadania : unsigned char { PTemat = 1, PCzas = 2, PTresc = 4, POkresowosc = 8, PPokazane = 16, PUid = 32 };
 struct KluczZadania {
     std::string_view nazwa;
     PoleZadania pole;
 };
-inline constexpr KluczZadania KluczeZadania[] = {
-    {"Temat", PTemat}, {"Czas", PCzas}, {"Tresc", PTresc}, {"Okresowosc", POkresowosc}, {"Pokazane", PPokazane}};
+inline constexpr KluczZadania KluczeZadania[] = {{"Temat", PTemat},       {"Czas", PCzas},
+                                                 {"Tresc", PTresc},       {"Okresowosc", POkresowosc},
+                                                 {"Pokazane", PPokazane}, {"UID", PUid}};
 inline constexpr std::string_view NazwaPola(PoleZadania p)
 {
     for (const auto& k : KluczeZadania)

@@ -209,6 +209,9 @@ void OdczytJednymPrzebiegiem::WpisZadania(const LiniaIni& l)
             przetworz(
                 z.Pokazane, [](const std::string& w) { return NaBoolean(w); }, &Bledy::flagi);
             break;
+        case PUid:
+            OdczytajWartosc(l.wartosc, z.Uid, Tryb);
+            break;
         }
         return;
     }

@@ -66,6 +66,8 @@ void ZapiszDane()
             w.Wpis(NazwaPola(PTresc), z.Tresc);
             w.Wpis(NazwaPola(POkresowosc), z.Okresowosc);
             w.Wpis(NazwaPola(PPokazane), FlagaZadania(z.Pokazane));
+            if (!z.Uid.empty())
+                w.Wpis(NazwaPola(PUid), z.Uid);
             if (w.Tekst().size() >= Kawalek && !oddaj(f))
                 return false;
         }
@@ -79,6 +81,8 @@ void ZapiszDane()
         }
         return oddaj(f);
     });
+    if (PoZapisieDanych)
+        PoZapisieDanych();
 }
 
 namespace {
@@ -239,6 +243,7 @@ OdczytZadan CzytajZadania(const TekstPliku& ini, std::int32_t n)
             o.Pomin(1, e.what());
             continue;
         }
+        ini.Wartosc(s, NazwaPola(PUid), z.Uid);
         o.zadania.push_back(std::move(z));
     }
     if (n >= dalej)

@@ -19,6 +19,7 @@ std::int32_t IndeksPrzypomnienia = 0;
 std::string FolderProgramu;
 bool ZapisWstrzymany = false;
 std::function<void()> PrzekazDoKonwertera;
+std::function<void()> PoZapisieDanych;
 const Zadanie* ZadanieWEdycji = nullptr;
 
 bool JestZadanie(int indeks)
@@ -27,7 +28,7 @@ bool JestZadanie(int indeks)
 }
 
 void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& Tresc, const std::string& Okresowosc,
-                  bool Pokazane)
+                  bool Pokazane, const std::string& Uid)
 {
     // Linear on purpose: a hand-edited file may hold an unsorted list, and the
     // place must be the first task not earlier than the new one all the same.
@@ -35,7 +36,7 @@ void DodajZadanie(const std::string& Temat, TDateTime Czas, const std::string& T
     while (miejsce < Zadania.size() && PorownajMs(Zadania[miejsce].Czas, Czas) < 0)
         ++miejsce;
     Zadania.insert(Zadania.begin() + static_cast<std::ptrdiff_t>(miejsce),
-                   Zadanie{Temat, Czas, Tresc, Okresowosc, Pokazane});
+                   Zadanie{Temat, Czas, Tresc, Okresowosc, Pokazane, Uid});
     OstatniIndeks = static_cast<std::int32_t>(miejsce);
 }
 

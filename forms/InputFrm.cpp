@@ -373,8 +373,9 @@ void TInputForm::IFZapiszZamknijClick()
             return;
         const TDateTime termin = PierwszyTerminReguly(regula, PodajTermin());
 
-        DodajZadanie(ui->IFTemat->text().toStdString(), termin, ui->IFTresc->toPlainText().toStdString(), regula,
-                     false);
+        // An edited task stays the same item of a synchronised calendar.
+        DodajZadanie(ui->IFTemat->text().toStdString(), termin, ui->IFTresc->toPlainText().toStdString(), regula, false,
+                     TrybEdycji ? KopiaZadania.Uid : std::string());
         wstawione = true;
         if (ZadanieWEdycji == &KopiaZadania)
             ZadanieWEdycji = nullptr;
@@ -399,7 +400,7 @@ void TInputForm::IFOdrzucClick()
     try {
         if (TrybEdycji && ZadanieWEdycji == &KopiaZadania) {
             DodajZadanie(KopiaZadania.Temat, KopiaZadania.Czas, KopiaZadania.Tresc, KopiaZadania.Okresowosc,
-                         KopiaZadania.Pokazane);
+                         KopiaZadania.Pokazane, KopiaZadania.Uid);
             ZadanieWEdycji = nullptr;
             ZbierzOczekujace();
             if (MainForm) {

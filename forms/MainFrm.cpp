@@ -14,6 +14,7 @@
 #include "Platforma.h"
 #include "PrzypomnienieFrm.h"
 #include "SprawdzNowaWersja.h"
+#include "SynchronizacjaFrm.h"
 #include "Wczytywanie.h"
 #include "WersjaProgramu.h"
 #include "ui_MainFrm.h"
@@ -535,6 +536,7 @@ void DokonczStart()
     // Its module maps Qt Network and what that pulls in: not before the
     // window is on the screen.
     UruchomSprawdzanieWersji();
+    UruchomSynchronizacje();
 }
 
 void ZwolnijOkna()

@@ -12,6 +12,8 @@
 #include "Obrazki.h"
 #include "Platforma.h"
 #include "SprawdzNowaWersja.h"
+#include "Synchronizacja.h"
+#include "SynchronizacjaFrm.h"
 #include "UstawieniaBudowy.h"
 #include "WersjaProgramu.h"
 
@@ -124,6 +126,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent), ui(new Ui::TOptio
     connect(ui->OFOK, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::OFOKClick));
     connect(ui->Button1, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::Button1Click));
     connect(ui->Button2, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::Button2Click));
+    connect(ui->OFSynchronizacja, &QPushButton::clicked, this, Bezpiecznie(this, &TOptionsForm::OFSynchronizacjaClick));
     UstawKlikanie(ui->Label1, Bezpiecznie(this, &TOptionsForm::Label1Click));
     UstawKlikanie(ui->Label3, Bezpiecznie(this, &TOptionsForm::Label3Click));
     UstawKlikanie(ui->Label9, Bezpiecznie(this, &TOptionsForm::Label9Click));
@@ -196,8 +199,15 @@ void TOptionsForm::Button2Click()
     // the clock stops here, and the import holds every save.
     if (MainForm)
         MainForm->MainTimer->stop();
+    // The tasks the backup lacks are no deletions for the calendar.
+    Synchronizacja::ZapomnijStan();
     ImportujKopie(zrodlo.toStdString());
     Dialogi::Informacja(this, QStringLiteral("Musisz ponownie uruchomić program"));
     // Not quit(): that first asks the windows to close, and the main one refuses.
     QCoreApplication::exit(0);
+}
+
+void TOptionsForm::OFSynchronizacjaClick()
+{
+    OknoSynchronizacji()->Pokaz();
 }

@@ -38,6 +38,7 @@ public:
     void Label9Click();
     void Button1Click();
     void Button2Click();
+    void OFSynchronizacjaClick();
 };
 
 extern TOptionsForm* OptionsForm;

@@ -32,3 +32,15 @@ add_dependencies(test_dostepnosc kalmiro)
 # In a Flatpak sandbox (its info file, a private session bus with a stand-in
 # for the desktop's Background portal), offscreen.
 kalmiro_test(test_flatpak SOURCES test_flatpak.cpp LIBS forms platform engine Qt6::DBus)
+# iCalendar through the calendar plugin.
+kalmiro_test(test_kalendarz SOURCES test_kalendarz.cpp LIBS platform engine)
+add_dependencies(test_kalendarz kalmiro_kalendarz)
+# The synchronisation against Radicale and Xandikos, which the test starts on
+# 127.0.0.1, with gnome-keyring on a private session bus and python3-caldav
+# as the second client.
+kalmiro_test(test_caldav SOURCES test_caldav.cpp LIBS platform engine)
+target_compile_definitions(test_caldav PRIVATE KALMIRO_TELEFON="${CMAKE_CURRENT_SOURCE_DIR}/pomoc/telefon.py")
+add_dependencies(test_caldav kalmiro_kalendarz)
+kalmiro_test(test_synchronizacja SOURCES test_synchronizacja.cpp LIBS forms platform engine GUI)
+target_compile_definitions(test_synchronizacja PRIVATE KALMIRO_TELEFON="${CMAKE_CURRENT_SOURCE_DIR}/pomoc/telefon.py")
+add_dependencies(test_synchronizacja kalmiro_kalendarz)

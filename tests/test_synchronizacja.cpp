@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The synchronisation where the user meets it: off, nothing of it is loaded;
+// the options window's button and the window behind it, set up against a
+// Radicale the test starts; the password in gnome-keyring on a private bus;
+// a failure shown in the main window and the tray's tooltip, not in a box;
+// iCalendar files exported and imported.
+#include "SynchronizacjaFrm.h"
+#include "caldav_pomoc.h"
+#include "gui_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+namespace {
+
+SerweryCalDavTestu* serwery = nullptr;
+SerwerCalDav radicale;
+
+// Every file under `folder`, read whole.
+QByteArray WszystkiePliki(const QString& folder)
+{
+    QByteArray b;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            b += f.readAll();
+    }
+    return b;
+}
+
+bool Zmapowane(const char* nazwa)
+{
+    QFile f(QStringLiteral("/proc/self/maps"));
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(nazwa);
+}
+
+bool JestWatek(const char* nazwa)
+{
+    QDirIterator it(QStringLiteral("/proc/self/task"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        QFile f(it.next() + QStringLiteral("/comm"));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == nazwa)
+            return true;
+    }
+    return false;
+}
+
+template <class T>
+T* SF(const char* nazwa)
+{
+    return W<T>(QString::fromLatin1(nazwa), SynchronizacjaForm);
+}
+
+QLabel* LiniaBledu()
+{
+    return MainForm->findChild<QLabel*>(QStringLiteral("MFSynchronizacja"));
+}
+
+const char* const Ics =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Poczta//Zaproszenie//EN\r\nBEGIN:VEVENT\r\nUID:zaproszenie-1\r\n"
+    "DTSTAMP:20090301T000000Z\r\nSUMMARY:Zebranie zarządu\r\nDTSTART:20310415T130000\r\nDTEND:20310415T140000\r\n"
+    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+    "BEGIN:VTODO\r\nUID:bez-terminu\r\nDTSTAMP:20090301T000000Z\r\nSUMMARY:Kiedyś\r\nEND:VTODO\r\n"
+    "END:VCALENDAR\r\n";
+
+}  // namespace
+
+class TestSynchronizacja : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Synchronizacja::MsPierwszejPonowy = 3600000; }
+    void cleanup() { Synchronizacja::Wylacz(); }
+
+    // Off (never set up): the start loads nothing of it and starts no
+    // thread; only the settings file was looked for.
+    void wylaczonaNicNieLaduje()
+    {
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Fryzjer", Data(2031, 4, 1, 9))});
+        s.UtworzOkna();
+        QTest::qWait(2500);
+        QVERIFY(!Synchronizacja::Wlaczona());
+        for (const char* biblioteka : {"libkalmiro_kalendarz", "libical", "libqt6keychain", "libQt6Network"})
+            QVERIFY2(!Zmapowane(biblioteka), biblioteka);
+        QVERIFY(!JestWatek("Synchronizacja"));
+        QVERIFY(!LiniaBledu() || LiniaBledu()->isHidden());
+    }
+
+    // From the options window to a running synchronisation: the address
+    // checked, the calendars found or made, the password in the keyring
+    // and in no file; a failure is a line in the main window and the
+    // tray's tooltip, no box, and goes once the server is back.
+    void ustawienieIBlad()
+    {
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Fryzjer", Data(2031, 4, 1, 9))}, {"Kupić chleb"});
+        s.UtworzOkna();
+        MainForm->SpeedButton6Click();
+        QPushButton* przycisk = W<QPushButton>("OFSynchronizacja", OptionsForm);
+        QCOMPARE(przycisk->text(), QStringLiteral("Synchronizacja"));
+        QCOMPARE(przycisk->geometry(), QRect(56, 379, 177, 25));
+        przycisk->click();
+        QVERIFY(SynchronizacjaForm && SynchronizacjaForm->isVisible());
+        QCOMPARE(SF<QLabel>("SFStan")->text(), QStringLiteral("Synchronizacja jest wyłączona."));
+
+        // Plain http to another computer is refused before anything is sent.
+        SF<QLineEdit>("SFAdres")->setText(QStringLiteral("http://example.com"));
+        SF<QPushButton>("SFZnajdz")->click();
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Blad).size(), 1);
+        QVERIFY(s.Wywolania(Dialogi::Rodzaj::Blad)[0].tekst.contains(QStringLiteral("https://")));
+
+        SF<QLineEdit>("SFAdres")->setText(radicale.Adres());
+        SF<QLineEdit>("SFUzytkownik")->setText(QString::fromLatin1(Uzytkownik));
+        SF<QLineEdit>("SFHaslo")->setText(QStringLiteral("złe hasło"));
+        SF<QPushButton>("SFZnajdz")->click();
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Blad).size(), 2);
+        QVERIFY(s.Wywolania(Dialogi::Rodzaj::Blad)[1].tekst.contains(QStringLiteral("hasła")));
+
+        SF<QLineEdit>("SFHaslo")->setText(QString::fromUtf8(Haslo));
+        // The server has no calendar yet: said so, then the new one's name.
+        s.odpowiedzi << Dialogi::Odpowiedz{true, {}} << Dialogi::Odpowiedz{true, QStringLiteral("Kalmiro")};
+        SF<QPushButton>("SFNowy")->click();
+        QCOMPARE(SF<QComboBox>("SFKalendarz")->currentText(), QStringLiteral("Kalmiro"));
+        QVERIFY(SF<QLabel>("SFNotatki")->text().contains(QStringLiteral("VJOURNAL")));
+        SF<QCheckBox>("SFWlacz")->setChecked(true);
+        SF<QPushButton>("SFOK")->click();
+        QVERIFY(!SynchronizacjaForm->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(Synchronizacja::ObecnyStan().rodzaj, Synchronizacja::Stan::Gotowa, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Synchronizacja::WToku(), 60000);
+        QVERIFY(MainForm->TrayIcon->toolTip().contains(QStringLiteral("Zsynchronizowano")));
+        Synchronizacja::Ustawienia u;
+        QVERIFY(Synchronizacja::CzytajUstawienia(u));
+        QCOMPARE(radicale.IleElementow(u.kalendarz.path()), 2);
+
+        // The password is in the Secret Service and nowhere in the data folder.
+        const std::string sejf = Wyjscie("secret-tool search --all server Kalmiro 2>&1");
+        QVERIFY2(sejf.find(Haslo) != std::string::npos, sejf.c_str());
+        QVERIFY(!WszystkiePliki(s.FolderDanych()).contains(QByteArray(Haslo)));
+        QVERIFY(WszystkiePliki(s.FolderDanych()).contains(QByteArray("Uzytkownik=ala")));
+
+        // A save starts a pass; the server gone, the next one fails plainly.
+        DodajZadanie("Basen", Data(2031, 4, 2, 18), "", "", false);
+        ZbierzOczekujace();
+        MainForm->WyswietlDane();
+        ZapiszDane();
+        QTRY_COMPARE_WITH_TIMEOUT(radicale.IleElementow(u.kalendarz.path()), 3, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Synchronizacja::WToku(), 60000);
+        const int okna = s.wywolania.size();
+        serwery->Zabij(radicale);
+        Synchronizacja::Synchronizuj();
+        QTRY_COMPARE_WITH_TIMEOUT(Synchronizacja::ObecnyStan().rodzaj, Synchronizacja::Stan::Blad, 60000);
+        QVERIFY(LiniaBledu() && !LiniaBledu()->isHidden());
+        QCOMPARE(LiniaBledu()->text(), QStringLiteral("Błąd synchronizacji"));
+        QVERIFY(LiniaBledu()->toolTip().contains(QStringLiteral("Brak połączenia")));
+        QVERIFY(MainForm->TrayIcon->toolTip().contains(QStringLiteral("Błąd synchronizacji")));
+        QVERIFY(MainForm->rect().contains(LiniaBledu()->geometry()));
+        QCOMPARE(s.wywolania.size(), okna);
+
+        radicale = serwery->Uruchom(SerwerCalDav::Radicale, "radicale", radicale.port);
+        QVERIFY(radicale.pid > 0);
+        Synchronizacja::Synchronizuj();
+        QTRY_COMPARE_WITH_TIMEOUT(Synchronizacja::ObecnyStan().rodzaj, Synchronizacja::Stan::Gotowa, 60000);
+        QVERIFY(LiniaBledu()->isHidden());
+    }
+
+    // Turned on, it starts by itself a moment after the program's start.
+    void startZWlaczona()
+    {
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        s.ZapiszPlik({});
+        QList<KalendarzSerwera> k;
+        QUrl domowy;
+        QString blad;
+        QVERIFY2(Synchronizacja::Znajdz(QUrl(radicale.Adres()), Uzytkownik, Haslo, k, domowy, blad), qPrintable(blad));
+        KalendarzSerwera nowy;
+        QVERIFY(Synchronizacja::UtworzKalendarz(domowy, Uzytkownik, Haslo, QStringLiteral("Start"), nowy, blad));
+        bool zapisane = false;
+        PlikDanych = s.Plik().toStdString();
+        Synchronizacja::Ustawienia u;
+        u.wlaczona = true;
+        u.adres = radicale.Adres();
+        u.uzytkownik = Uzytkownik;
+        u.kalendarz = nowy.adres;
+        Synchronizacja::ZapiszUstawienia(u);
+        Synchronizacja::Modul()->Haslo(ModulKalendarza::Sejf::Zapisz, Synchronizacja::KluczHasla(u), Haslo,
+                                       [&](bool, const QString&, const QString&) { zapisane = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(zapisane, 30000);
+        s.UtworzOkna();
+        QVERIFY(!Synchronizacja::Wlaczona());
+        QTRY_COMPARE_WITH_TIMEOUT(Synchronizacja::ObecnyStan().rodzaj, Synchronizacja::Stan::Gotowa, 60000);
+        QVERIFY(JestWatek("Synchronizacja"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Synchronizacja::PlikStanu()), 60000);
+
+        // An imported backup: what was last synchronised is forgotten, so the
+        // tasks it lacks are brought back rather than deleted there.
+        const QString kopia = s.katalog.path() + QStringLiteral("/kopia.dat");
+        QVERIFY(QFile::copy(s.Plik(), kopia));
+        s.odpowiedzi << Dialogi::Odpowiedz{true, kopia};
+        MainForm->SpeedButton6Click();
+        QTimer::singleShot(0, OptionsForm, [] { W<QPushButton>("Button2", OptionsForm)->click(); });
+        QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!Synchronizacja::Wlaczona());
+        QVERIFY(!QFile::exists(Synchronizacja::PlikStanu()));
+    }
+
+    // Every task (and note) to a file and back: the same items, none doubled;
+    // another program's file brings its event with its alarm; a broken file
+    // changes nothing.
+    void plikiIcs()
+    {
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Fryzjer", Data(2031, 4, 1, 9)), Zad("Lek", Data(2031, 3, 30, 8), "D1P2")}, {"Kupić chleb"});
+        s.UtworzOkna();
+        OknoSynchronizacji()->Pokaz();
+        const QString plik = s.katalog.path() + QStringLiteral("/zadania.ics");
+        s.odpowiedzi << Dialogi::Odpowiedz{true, s.katalog.path() + QStringLiteral("/zadania")};
+        SF<QPushButton>("SFEksport")->click();
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst, QStringLiteral("Wyeksportowano zadania: 2."));
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray tekst = f.readAll();
+        QCOMPARE(tekst.count("BEGIN:VTODO"), 2);
+        QCOMPARE(tekst.count("BEGIN:VJOURNAL"), 1);
+        QCOMPARE(f.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+        // Each task keeps the UID it went out with.
+        QVERIFY(s.CzytajPlik().contains("UID=" + QByteArray::fromStdString(Zadania[0].Uid)));
+
+        s.odpowiedzi << Dialogi::Odpowiedz{true, plik};
+        SF<QPushButton>("SFImport")->click();
+        QCOMPARE(Zadania.size(), size_t(2));
+        QCOMPARE(Notatki.size(), size_t(1));
+        QVERIFY(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst.contains(QStringLiteral("zastąpione: 2")));
+
+        const QString obcy = s.katalog.path() + QStringLiteral("/zaproszenie.ics");
+        QFile o(obcy);
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        o.write(Ics);
+        o.close();
+        s.odpowiedzi << Dialogi::Odpowiedz{true, obcy};
+        SF<QPushButton>("SFImport")->click();
+        QCOMPARE(Zadania.size(), size_t(3));
+        QCOMPARE(Zadania[2].Temat, std::string("Zebranie zarządu"));
+        QCOMPARE(Zadania[2].Czas, Data(2031, 4, 15, 12, 50));
+        QVERIFY(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst.contains(QStringLiteral("bez terminu: 1")));
+        QVERIFY(s.CzytajPlik().contains("Zebranie zarz"));
+
+        const QByteArray przed = s.CzytajPlik();
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        o.write(QByteArray(Ics).replace("DTSTART:20310415T130000", "DTSTART:jutro"));
+        o.close();
+        const int bledy = s.Wywolania(Dialogi::Rodzaj::Blad).size();
+        s.odpowiedzi << Dialogi::Odpowiedz{true, obcy};
+        SF<QPushButton>("SFImport")->click();
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Blad).size(), bledy + 1);
+        QVERIFY(s.Wywolania(Dialogi::Rodzaj::Blad).last().tekst.contains(QStringLiteral("zaproszenie.ics")));
+        QCOMPARE(Zadania.size(), size_t(3));
+        QCOMPARE(s.CzytajPlik(), przed);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    char szablon[] = "/tmp/kalmiro-synchronizacja-XXXXXX";
+    if (!mkdtemp(szablon))
+        return 1;
+    const std::string folder = szablon;
+    chmod(folder.c_str(), 0700);
+    setenv("XDG_DATA_HOME", (folder + "/dane").c_str(), 1);
+    mkdir((folder + "/dane").c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
+    int wynik = 1;
+    {
+        SerweryCalDavTestu s(folder);
+        serwery = &s;
+        radicale = s.Uruchom(SerwerCalDav::Radicale, "radicale");
+        if (!s.Sejf() || radicale.pid <= 0) {
+            std::fprintf(stderr, "dbus-daemon, gnome-keyring-daemon or radicale did not start\n");
+        } else {
+            QApplication aplikacja(argc, argv);
+            TestSynchronizacja test;
+            wynik = QTest::qExec(&test, argc, argv);
+            Synchronizacja::Wylacz();
+        }
+        serwery = nullptr;
+    }
+    Wyjscie("rm -rf '" + folder + "'");
+    return wynik;
+}
+
+#include "test_synchronizacja.moc"
