@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: one copy per data file, the "h" argument, the five windows.
+#include "FolderDanych.h"
 #include "LiniaPolecen.h"
 #include "MainFrm.h"
 #include "Platforma.h"
@@ -52,12 +53,17 @@ int main(int argc, char* argv[])
         // Ending before the loop runs would be lost, so it is queued.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     };
-    // One copy per data file: a second one ends here, before anything is
-    // read or written.
+    // The data file is settled once, with the lock that lets one copy at a
+    // time work on it: a second one ends here, before anything is read or
+    // written.
+    std::string plik;
     Blokada blokada = Blokada::Wzieta;
+    auto ustal = [&] {
+        plik = UstalPlikDanych();
+        blokada = ZablokujInstancje(plik);
+    };
     if (!FolderProgramu.empty()) {
-        PrzygotujPlikDanych();
-        blokada = ZablokujInstancje(PlikDanychWUzyciu());
+        ustal();
         if (blokada == Blokada::Zajeta)
             return 0;
         if (blokada == Blokada::Wzieta)
@@ -65,17 +71,16 @@ int main(int argc, char* argv[])
     }
 
     QApplication aplikacja(argc, argv);
-    // A system that names the executable only to Qt starts the read here.
+    // A system that names the executable only to Qt settles it here.
     if (FolderProgramu.empty()) {
         FolderProgramu = FolderProgramuSystemu();
-        PrzygotujPlikDanych();
-        blokada = ZablokujInstancje(PlikDanychWUzyciu());
+        ustal();
         if (blokada == Blokada::Zajeta)
             return 0;
     }
     PrzygotujAplikacje(aplikacja);
     // Without the lock nothing keeps a second copy out: the user decides.
-    if (blokada == Blokada::Niemozliwa && !StartBezBlokady(PlikDanychWUzyciu()))
+    if (blokada == Blokada::Niemozliwa && !StartBezBlokady(plik))
         return 0;
     if (!WczytywanieWToku())
         RozpocznijWczytywanie(WatekBezczynny);

@@ -6,6 +6,7 @@
 #include "BugFrm.h"
 #include "Dialogi.h"
 #include "EtykietaKlikalna.h"
+#include "FolderDanych.h"
 #include "InputFrm.h"
 #include "ModelSiatki.h"
 #include "Obrazki.h"
@@ -275,7 +276,7 @@ void TMainForm::FormCreate()
 {
     // A read already under way was given its file by the start.
     if (!WczytywanieWToku())
-        PrzygotujPlikDanych();
+        UstalPlikDanych();
 
     for (QStringList& l : IndeksyZakladek)
         l.clear();
@@ -477,16 +478,6 @@ void TMainForm::FormClose(QCloseEvent* Action)
         hide();
     else
         showMinimized();
-}
-
-void PrzygotujPlikDanych()
-{
-    const std::string folder = PodajFolderSpecjalny(CSIDL_APPDATA) + "/Kalmiro";
-    PlikDanych = folder + "/dane.dat";
-    // The data home may be missing on a fresh account, so the whole path;
-    // what is made is the user's alone.
-    UtworzFolderPrywatny(QString::fromStdString(folder));
-    Notatki.clear();
 }
 
 void UtworzOkna()

@@ -159,11 +159,6 @@ T* Okno(T* const& okno)
     return okno;
 }
 
-// Points PlikDanych at the user's data folder (created when missing) and
-// empties the notes. Before RozpocznijWczytywanie when the start reads the
-// file in the background; the main window calls it otherwise.
-void PrzygotujPlikDanych();
-
 // Shows the main window as the program starts: not at all for a hidden start,
 // unless there is no tray to bring it back from, then minimised.
 void PokazNaStarcie(bool ukryty);
