@@ -350,8 +350,9 @@ void ImportujKopie(const std::string& zrodlo)
     // From here until the program ends nothing may write the data file, or
     // a save would overwrite the import.
     ZapisWstrzymany = true;
-    const fs::path dane = Sciezka(PlikDanych);
-    fs::path nowy = dane, poprzedni = dane;
+    // Through a link its target is replaced, as a save replaces it.
+    const fs::path dane = ZaDowiazaniami(Sciezka(PlikDanych));
+    fs::path nowy = dane, poprzedni = Sciezka(PlikDanych);
     nowy += ".import";
     poprzedni += ".poprzedni";
 

@@ -58,9 +58,28 @@ std::FILE* UtworzPrywatny(const fs::path& p, fs::perms prawa = TylkoWlasciciel)
 
 }  // namespace
 
+fs::path ZaDowiazaniami(const fs::path& p)
+{
+    fs::path w = p;
+    // A loop of links ends somewhere; the write then fails there.
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        if (!fs::is_symlink(w, ec))
+            break;
+        const fs::path cel = fs::read_symlink(w, ec);
+        if (ec)
+            break;
+        w = cel.is_absolute() ? cel : w.parent_path() / cel;
+    }
+    return w;
+}
+
 void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& pisz)
 {
-    const fs::path docelowa = Sciezka(cel);
+    // Through a link (GNU Stow, a dotfiles repository, a synced folder) the
+    // target is written and the link stays: replacing the link would leave
+    // the target behind with the old data.
+    const fs::path docelowa = ZaDowiazaniami(Sciezka(cel));
     fs::path tymczasowa = docelowa;
     tymczasowa += ".tmp";
     bool dobrze = false;

@@ -16,10 +16,16 @@ std::FILE* Otworz(const std::filesystem::path& p, bool zapis);
 inline constexpr std::filesystem::perms TylkoWlasciciel =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
+// The file a path names once its symbolic links are followed (the path
+// itself when it is none); the file need not exist.
+std::filesystem::path ZaDowiazaniami(const std::filesystem::path& p);
+
 // Writes cel through `pisz`, which gets a new temporary file beside it and
 // says whether all of it went there; cel is replaced only then, and keeps
-// its permissions (a first file is private). Throws BladProgramu
-// "Unable to write to <cel>" otherwise, and what pisz throws, with cel as it was.
+// its permissions (a first file is private). A symbolic link stays a link:
+// its target is replaced, the temporary file made beside it. Throws
+// BladProgramu "Unable to write to <cel>" otherwise, and what pisz throws,
+// with cel as it was.
 void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& pisz);
 // The whole file, or false when it cannot be read.
 bool CzytajPlik(const std::string& sciezka, std::string& tekst);
