@@ -5,6 +5,7 @@
 #include "OdczytJednymPrzebiegiem.h"
 #include "PlikPrywatny.h"
 #include "Wczytywanie.h"
+#include "ZmianyZZewnatrz.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,11 @@ void ZapiszDane()
 {
     if (ZapisWstrzymany)
         return;
+    // Never over a version that was not read: another program's is read
+    // first, and what this save is for is done again on it.
+    SprawdzPlikNaDysku();
+    if (ZapisCzekaNaWersje())
+        return;
 
     const std::size_t ile = Zadania.size() + (ZadanieWEdycji ? 1 : 0);
     // The task under edit goes where DodajZadanie will put it back.
@@ -36,7 +42,7 @@ void ZapiszDane()
     constexpr std::size_t Kawalek = std::size_t(1) << 20;
     PisarzIni w;
     w.Zarezerwuj(Kawalek + 4096);
-    ZapiszPlik(PlikDanych, [&](std::FILE* f) {
+    const TozsamoscPliku zapisany = ZapiszPlik(PlikDanych, [&](std::FILE* f) {
         auto oddaj = [&w](std::FILE* f) {
             std::string& t = w.Tekst();
             const bool dobrze = std::fwrite(t.data(), 1, t.size(), f) == t.size();
@@ -78,6 +84,7 @@ void ZapiszDane()
         }
         return oddaj(f);
     });
+    ZapamietajWersje(PlikDanych, zapisany, true);
 }
 
 namespace {
@@ -315,11 +322,16 @@ void CzytajPlikDanych(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
 // could not read the file: it is kept, and nothing is written over it.
 void Wczytaj(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
 {
+    // The version on disk as the read began: one that comes while it reads
+    // is another version, read when it is noticed.
+    const TozsamoscPliku wersja = gotowy ? WersjaPrzedOdczytem(plik) : Tozsamosc(plik);
     std::string powod;
     try {
         CzytajPlikDanych(plik, gotowy);
+        ZapamietajWersje(plik, wersja, false);
         return;
     } catch (const BladProgramu&) {
+        ZapamietajWersje(plik, wersja, false);
         throw;
     } catch (const std::exception& e) {
         powod = e.what();

@@ -30,6 +30,19 @@ std::FILE* Otworz(const fs::path& p, bool zapis)
 
 namespace {
 
+#ifdef KALMIRO_FSYNC
+TozsamoscPliku ZeStat(const struct stat& st)
+{
+    TozsamoscPliku t;
+    t.jest = true;
+    t.urzadzenie = static_cast<std::uint64_t>(st.st_dev);
+    t.wezel = static_cast<std::uint64_t>(st.st_ino);
+    t.rozmiar = static_cast<std::uint64_t>(st.st_size);
+    t.zmiana = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return t;
+}
+#endif
+
 // A new file for writing, made with `prawa` before anything is in it, so no
 // one else can open it in between; null when the name is taken or it cannot
 // be made. The notes hold what people keep to themselves (codes, PINs).
@@ -58,6 +71,28 @@ std::FILE* UtworzPrywatny(const fs::path& p, fs::perms prawa = TylkoWlasciciel)
 
 }  // namespace
 
+TozsamoscPliku Tozsamosc(const std::string& sciezka)
+{
+#ifdef KALMIRO_FSYNC
+    struct stat st {};
+    if (::stat(Sciezka(sciezka).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return ZeStat(st);
+#else
+    // Without inode numbers: a file renamed into place still shows by its
+    // time and size.
+    const fs::path p = Sciezka(sciezka);
+    std::error_code ec;
+    TozsamoscPliku t;
+    if (!fs::is_regular_file(p, ec))
+        return t;
+    t.jest = true;
+    t.rozmiar = static_cast<std::uint64_t>(fs::file_size(p, ec));
+    t.zmiana = static_cast<std::int64_t>(fs::last_write_time(p, ec).time_since_epoch().count());
+    return t;
+#endif
+}
+
 fs::path ZaDowiazaniami(const fs::path& p)
 {
     fs::path w = p;
@@ -74,7 +109,7 @@ fs::path ZaDowiazaniami(const fs::path& p)
     return w;
 }
 
-void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& pisz)
+TozsamoscPliku ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& pisz)
 {
     // Through a link (GNU Stow, a dotfiles repository, a synced folder) the
     // target is written and the link stays: replacing the link would leave
@@ -83,6 +118,7 @@ void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& p
     fs::path tymczasowa = docelowa;
     tymczasowa += ".tmp";
     bool dobrze = false;
+    TozsamoscPliku zapisany;
     // The new file takes the permissions of the one it replaces, so a file
     // the user made private (or shared) stays so; a first file is private.
     fs::perms prawa = TylkoWlasciciel;
@@ -104,12 +140,22 @@ void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& p
         dobrze = std::fflush(f) == 0 && dobrze;
 #ifdef KALMIRO_FSYNC
         dobrze = dobrze && ::fsync(fileno(f)) == 0;
+        // Taken from the file itself: once it is in place another program
+        // may replace it at any moment.
+        struct stat napisany {};
+        dobrze = dobrze && ::fstat(fileno(f), &napisany) == 0;
+        if (dobrze)
+            zapisany = ZeStat(napisany);
 #endif
         dobrze = std::fclose(f) == 0 && dobrze;
         if (dobrze) {
             std::error_code ec;
             fs::rename(tymczasowa, docelowa, ec);
             dobrze = !ec;
+#ifndef KALMIRO_FSYNC
+            if (dobrze)
+                zapisany = Tozsamosc(cel);
+#endif
         }
     }
     if (!dobrze) {
@@ -117,6 +163,7 @@ void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& p
         fs::remove(tymczasowa, ec);
         throw BladProgramu("Unable to write to " + cel);
     }
+    return zapisany;
 }
 
 bool CzytajPlik(const std::string& sciezka, std::string& tekst)

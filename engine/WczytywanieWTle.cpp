@@ -3,6 +3,7 @@
 #include "EngineUnit.h"
 #include "OdczytJednymPrzebiegiem.h"
 #include "Wczytywanie.h"
+#include "ZmianyZZewnatrz.h"
 
 #include <atomic>
 #include <memory>
@@ -64,6 +65,7 @@ void RozpocznijWczytywanie(void (*naWatku)())
         return;
     auto p = std::make_shared<PrzebiegWTle>();
     p->plik = PlikDanychWUzyciu();
+    ZapamietajPrzedOdczytem(p->plik);
     try {
         w.watek = std::thread([p, naWatku] {
             if (naWatku)

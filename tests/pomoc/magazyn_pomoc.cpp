@@ -2,6 +2,8 @@
 // A clean task store and tasks for tests.
 #include "magazyn_pomoc.h"
 
+#include "ZmianyZZewnatrz.h"
+
 void WyczyscMagazyn()
 {
     Zadania.clear();
@@ -16,6 +18,7 @@ void WyczyscMagazyn()
     ZapisWstrzymany = false;
     ZadanieWEdycji = nullptr;
     Formaty = FormatyStale();
+    ZapomnijWersje();
 }
 
 Zadanie Zad(const std::string& temat, TDateTime czas, const std::string& okresowosc, bool pokazane,
