@@ -154,8 +154,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
 
 TMainForm::~TMainForm()
 {
-    if (MainForm == this)
+    if (MainForm == this) {
         MainForm = nullptr;
+        PoZmianieNaDysku = nullptr;
+    }
     delete TrayIcon;
     delete TrayMenu;
     EtykietyGodzin.clear();
@@ -303,6 +305,9 @@ void TMainForm::FormCreate()
     } catch (const std::exception& e) {
         Dialogi::Blad(this, e);
     }
+
+    // What another program changes in the file from now on is read and shown.
+    PoZmianieNaDysku = [this](const std::string& komunikat, bool blad) { PokazZmianeNaDysku(komunikat, blad); };
 
     if (Czysc)
         CzyscArchiwum(true);
@@ -480,6 +485,31 @@ void TMainForm::FormClose(QCloseEvent* Action)
         showMinimized();
 }
 
+void TMainForm::PokazZmianeNaDysku(const std::string& komunikat, bool blad)
+{
+    ZbierzOczekujace();
+    WyswietlDane();
+    if (komunikat.empty())
+        return;
+    // Not from inside the save that may have found the change: the box's
+    // event loop would run reminders in the middle of it.
+    QTimer::singleShot(0, this, [this, tekst = QString::fromStdString(komunikat), blad] {
+        if (blad)
+            Dialogi::Blad(this, tekst);
+        else
+            Dialogi::Informacja(this, tekst);
+    });
+}
+
+void TMainForm::ObserwujPlikDanych()
+{
+    if (obserwator_)
+        return;
+    obserwator_ = new ObserwatorPliku(PlikDanych, Bezpiecznie(this, [] { SprawdzPlikNaDysku(); }), this);
+    // Whatever came between the read and now.
+    SprawdzPlikNaDysku();
+}
+
 void UtworzOkna()
 {
     UtworzGlowneOkno();
@@ -506,6 +536,7 @@ void DokonczStart()
     QGuiApplication::setWindowIcon(Obrazek("kalmiro"));
     MainForm->Zarzadzanie();
     MainForm->UtworzIkoneZasobnika();
+    MainForm->ObserwujPlikDanych();
     // The offscreen platform never has a tray; elsewhere Qt waits for one.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         MainForm->TrayIcon->show();
