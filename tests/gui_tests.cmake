@@ -22,3 +22,7 @@ target_compile_definitions(test_moduly PRIVATE
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 kalmiro_test(test_pulpit SOURCES test_pulpit.cpp LIBS forms platform engine)
 kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt6::DBus)
+# The data file among other programs: the program itself, on its own Xvfb with openbox.
+kalmiro_test(test_zewnetrzne SOURCES test_zewnetrzne.cpp LIBS forms platform engine)
+target_compile_definitions(test_zewnetrzne PRIVATE KALMIRO_EXE="$<TARGET_FILE:kalmiro>")
+add_dependencies(test_zewnetrzne kalmiro)

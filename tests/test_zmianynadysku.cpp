@@ -72,24 +72,12 @@ QString Specs(const std::vector<Zadanie>& l)
     return s.join(QLatin1Char(' '));
 }
 
-// The data file as another copy of the program (or the Windows one) writes
-// it, in the fixed forms the tests use.
 QByteArray Tekst(const std::vector<Zadanie>& zadania, const QStringList& notatki = {}, bool czysc = true)
 {
-    QByteArray t = "[MAIN]\r\nWersja=2,0\r\nIlosc=" + QByteArray::number(qsizetype(zadania.size()) - 1) +
-                   "\r\nBeep=\r\nCzysc=" + (czysc ? "1" : "0") +
-                   "\r\nAktualizacja=1\r\nKalmiro=UTF-8;31-12-2009 23:58:59\r\n";
-    for (std::size_t i = 0; i < zadania.size(); ++i) {
-        const Zadanie& z = zadania[i];
-        t += "[Zadanie" + QByteArray::number(qsizetype(i)) + "]\r\nTemat=" + QByteArray::fromStdString(z.Temat) +
-             "\r\nCzas=" + QByteArray::fromStdString(FormatujDomyslnie(z.Czas)) +
-             "\r\nTresc=" + QByteArray::fromStdString(z.Tresc) +
-             "\r\nOkresowosc=\r\nPokazane=" + (z.Pokazane ? "-1" : "0") + "\r\n";
-    }
-    t += "[Notatki]\r\nIlosc=" + QByteArray::number(notatki.size() - 1) + "\r\n";
-    for (qsizetype i = 0; i < notatki.size(); ++i)
-        t += "Notatka" + QByteArray::number(i) + "=" + notatki[i].toUtf8() + "\r\n";
-    return t;
+    std::vector<std::string> n;
+    for (const QString& t : notatki)
+        n.push_back(t.toStdString());
+    return QByteArray::fromStdString(TekstDanych(zadania, n, czysc));
 }
 
 // As a sync tool brings a file: written beside it, then renamed over it.
