@@ -136,7 +136,6 @@ void Uruchom(QProcess& p, const QString& katalog, const QString& dane)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), katalog + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dane);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), katalog + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), katalog + QStringLiteral("/cache"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KALMIRO_EXE), {});
     QVERIFY(p.waitForStarted(10000));
@@ -493,6 +492,13 @@ private slots:
 
 int main(int argc, char* argv[])
 {
+    // A font cache of its own for openbox and the program: programs run
+    // elsewhere on the machine rewrite the shared one, and every start after
+    // that rebuilds it.
+    char cache[] = "/tmp/test_zewnetrzne-cache-XXXXXX";
+    if (!mkdtemp(cache))
+        return 1;
+    setenv("XDG_CACHE_HOME", cache, 1);
     Serwery serwery;
     const int ekran = serwery.Xvfb();
     if (ekran < 0) {
@@ -509,8 +515,28 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication aplikacja(argc, argv);
+    // openbox has the root window before it handles a map request: the
+    // programs' windows come up only once it frames one.
+    {
+        QWidget probka;
+        probka.resize(60, 60);
+        probka.show();
+        const QString id = QString::number(probka.winId());
+        if (!CzekajNa(
+                [&id] {
+                    QCoreApplication::processEvents();
+                    return X(QStringLiteral("xprop -id ") + id + QStringLiteral(" _NET_FRAME_EXTENTS"))
+                        .contains(QLatin1Char('='));
+                },
+                120000)) {
+            std::fprintf(stderr, "openbox frames no window\n");
+            return 1;
+        }
+    }
     TestZewnetrzne test;
-    return QTest::qExec(&test, argc, argv);
+    const int wynik = QTest::qExec(&test, argc, argv);
+    QDir(QString::fromLocal8Bit(cache)).removeRecursively();
+    return wynik;
 }
 
 #include "test_zewnetrzne.moc"
