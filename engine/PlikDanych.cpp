@@ -42,6 +42,7 @@ void ZapiszDane()
     constexpr std::size_t Kawalek = std::size_t(1) << 20;
     PisarzIni w;
     w.Zarezerwuj(Kawalek + 4096);
+    ZacznijZapis(ile, Notatki.size());
     const TozsamoscPliku zapisany = ZapiszPlik(PlikDanych, [&](std::FILE* f) {
         auto oddaj = [&w](std::FILE* f) {
             std::string& t = w.Tekst();
@@ -71,6 +72,7 @@ void ZapiszDane()
             w.Wpis(NazwaPola(PTresc), z.Tresc);
             w.Wpis(NazwaPola(POkresowosc), z.Okresowosc);
             w.Wpis(NazwaPola(PPokazane), FlagaZadania(z.Pokazane));
+            ZapisaneZadanie(z);
             if (w.Tekst().size() >= Kawalek && !oddaj(f))
                 return false;
         }
@@ -79,12 +81,13 @@ void ZapiszDane()
         w.Wpis(KluczIlosci, std::to_string(static_cast<long long>(Notatki.size()) - 1));
         for (std::size_t i = 0; i < Notatki.size(); ++i) {
             w.Wpis(NazwaZNumerem(nazwa, PrzedrostekNotatki, static_cast<long long>(i)), Notatki[i]);
+            ZapisanaNotatka(Notatki[i]);
             if (w.Tekst().size() >= Kawalek && !oddaj(f))
                 return false;
         }
         return oddaj(f);
     });
-    ZapamietajWersje(PlikDanych, zapisany, true);
+    ZakonczZapis(PlikDanych, zapisany);
 }
 
 namespace {
@@ -328,10 +331,10 @@ void Wczytaj(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
     std::string powod;
     try {
         CzytajPlikDanych(plik, gotowy);
-        ZapamietajWersje(plik, wersja, false);
+        ZapamietajOdczyt(plik, wersja);
         return;
     } catch (const BladProgramu&) {
-        ZapamietajWersje(plik, wersja, false);
+        ZapamietajOdczyt(plik, wersja);
         throw;
     } catch (const std::exception& e) {
         powod = e.what();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string_view>
 #include <unordered_map>
@@ -23,9 +24,21 @@ std::uint64_t Rozprosz(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
+// Eight bytes a step: a save of a million tasks hashes some 150 MB, where
+// std::hash took a third of the save's time.
 std::uint64_t Skrot(std::string_view s)
 {
-    return Rozprosz(static_cast<std::uint64_t>(std::hash<std::string_view>{}(s)));
+    std::uint64_t h = 0x243f6a8885a308d3ULL ^ s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 29;
+    }
+    std::uint64_t reszta = 0;
+    std::memcpy(&reszta, s.data() + i, s.size() - i);
+    return Rozprosz(h ^ reszta);
 }
 
 // A task as the file holds it, reduced to a number; its subject alone, to
@@ -64,6 +77,9 @@ struct Wersja {
 };
 
 Wersja ostatnia;
+// Filled as a write goes, then swapped with `ostatnia`: the two keep their
+// room from one save to the next.
+Wersja zapisywana;
 // Another program's version that could not be read: while it is on disk,
 // nothing is written over it.
 bool czekaNaWersje = false;
@@ -188,16 +204,14 @@ void ScalUstawienie(T& wynik, const T& nasze, const T& baza, bool& sporne)
     wynik = nasze;
 }
 
-void Zapamietaj(Wersja& w, const std::string& plik, const TozsamoscPliku& wersja, bool zEdytowanym)
+void Zapamietaj(Wersja& w, const std::string& plik, const TozsamoscPliku& wersja)
 {
     w.plik = plik;
     w.tozsamosc = wersja;
     w.zadania.clear();
-    w.zadania.reserve(Zadania.size() + 1);
+    w.zadania.reserve(Zadania.size());
     for (const Zadanie& z : Zadania)
         w.zadania.push_back(SladZadania(z));
-    if (zEdytowanym && ZadanieWEdycji)
-        w.zadania.push_back(SladZadania(*ZadanieWEdycji));
     w.notatki.clear();
     w.notatki.reserve(Notatki.size());
     for (const std::string& n : Notatki)
@@ -210,15 +224,45 @@ void Zapamietaj(Wersja& w, const std::string& plik, const TozsamoscPliku& wersja
 
 }  // namespace
 
-void ZapamietajWersje(const std::string& plik, const TozsamoscPliku& wersja, bool zEdytowanym)
+void ZapamietajOdczyt(const std::string& plik, const TozsamoscPliku& wersja)
 {
     try {
         ostatnia.znana = false;
-        Zapamietaj(ostatnia, plik, wersja, zEdytowanym);
+        Zapamietaj(ostatnia, plik, wersja);
     } catch (const std::exception&) {
         // Out of memory: with nothing known the next save writes as before.
         ostatnia = Wersja();
     }
+    czekaNaWersje = false;
+}
+
+void ZacznijZapis(std::size_t zadan, std::size_t notatek)
+{
+    zapisywana.zadania.clear();
+    zapisywana.notatki.clear();
+    zapisywana.zadania.reserve(zadan);
+    zapisywana.notatki.reserve(notatek);
+}
+
+void ZapisaneZadanie(const Zadanie& z)
+{
+    zapisywana.zadania.push_back(SladZadania(z));
+}
+
+void ZapisanaNotatka(const std::string& n)
+{
+    zapisywana.notatki.push_back(Skrot(n));
+}
+
+void ZakonczZapis(const std::string& plik, const TozsamoscPliku& wersja)
+{
+    zapisywana.plik = plik;
+    zapisywana.tozsamosc = wersja;
+    zapisywana.beep = Beep;
+    zapisywana.czysc = Czysc;
+    zapisywana.aktualizacja = Aktualizacja;
+    zapisywana.znana = true;
+    std::swap(ostatnia, zapisywana);
     czekaNaWersje = false;
 }
 
