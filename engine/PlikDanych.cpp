@@ -24,8 +24,9 @@ void ZapiszDane()
         return;
     // Never over a version that was not read: another program's is read
     // first, and what this save is for is done again on it.
+    // (A file of another version found there goes to the converter.)
     SprawdzPlikNaDysku();
-    if (ZapisCzekaNaWersje())
+    if (ZapisWstrzymany || ZapisCzekaNaWersje())
         return;
 
     const std::size_t ile = Zadania.size() + (ZadanieWEdycji ? 1 : 0);

@@ -404,6 +404,24 @@ private slots:
         QVERIFY(!wezwania[1].komunikat.empty());
     }
 
+    // A file of another version brought in is the converter's, as at a
+    // start: the save that found it writes nothing over it.
+    void innaWersjaDoKonwertera()
+    {
+        int konwerter = 0;
+        PrzekazDoKonwertera = [&konwerter] { ++konwerter; };
+        Start(Tekst(Lista("A")));
+        QByteArray inna = Tekst(Lista("A C"));
+        inna.replace("Wersja=2,0", "Wersja=3,0");
+        PrzeniesNaMiejsce(Plik(), inna);
+        DodajZadanie("B", Data(2009, 3, 30, 11, 0), "", "", false);
+        ZapiszDane();
+        PrzekazDoKonwertera = nullptr;
+        QCOMPARE(konwerter, 1);
+        QVERIFY(ZapisWstrzymany);
+        QCOMPARE(Czytaj(Plik()), inna);
+    }
+
     // A file removed from outside is not read as an empty one: the store
     // stays, and the next save writes it.
     void usunietyPlik()
