@@ -465,6 +465,42 @@ private slots:
         QCOMPARE(Tematy(CzytajStanPliku().zadania), Tematy(Zadania));
     }
 
+    // The deletions ask first, and while they ask another program's version
+    // may come in: they delete the task or note that was asked about.
+    void pytanieIZmianaWTrakcie()
+    {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        const Zadanie a = Zad("A", Data(2009, 3, 31, 9, 0)), b = Zad("B", Data(2009, 3, 31, 10, 0));
+        s.ZapiszPlik({a, b}, {"n1", "n2"});
+        s.UtworzOkna();
+        MainForm->MFSpeed2Click();
+        auto* siatka = W<QTableView>(QStringLiteral("MFTWszystkie"));
+        siatka->setCurrentIndex(siatka->model()->index(1, 0));
+        // The user thinks it over; meanwhile the file gains a task, then a
+        // note, in front of the ones asked about.
+        QStringList pytania;
+        Dialogi::Automat = [&](const Dialogi::Wywolanie& w) {
+            pytania << w.tekst;
+            const Zadanie nowe = Zad("Nowe", Data(2009, 3, 31, 8, 0));
+            if (pytania.size() == 1)
+                PrzeniesNaMiejsce(s.Plik(), TekstPliku({nowe, a, b}, {"n1", "n2"}));
+            else
+                PrzeniesNaMiejsce(s.Plik(), TekstPliku({nowe, a}, {"n0", "n1", "n2"}));
+            if (!QTest::qWaitFor([&] { return (pytania.size() == 1 ? Zadania.size() : Notatki.size()) == 3; }, 20000))
+                qWarning("the new version was not read");
+            return Dialogi::Odpowiedz{true, {}};
+        };
+        MainForm->SpeedButton4Click();
+        QCOMPARE(Tematy(Zadania), (QStringList{"Nowe", "A"}));
+        auto* notatki = W<QTableView>(QStringLiteral("MFTNotatki"));
+        notatki->setCurrentIndex(notatki->model()->index(1, 0));
+        MainForm->SpeedButton2Click();
+        QCOMPARE(Notatki, (std::vector<std::string>{"n0", "n1"}));
+        QCOMPARE(pytania.size(), 2);
+        QVERIFY(pytania[0].contains(QStringLiteral("\"B\"")));
+        QCOMPARE(Tematy(CzytajStanPliku().zadania), (QStringList{"Nowe", "A"}));
+    }
+
     // A change made here meets another program's newer file that has not
     // been noticed yet: the save reads it first and does the change on it;
     // a task both changed is kept in both versions, and the user is told.
