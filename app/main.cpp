@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: one copy per data file, the "h" argument, the five windows.
+#include "FolderDanych.h"
 #include "LiniaPolecen.h"
 #include "MainFrm.h"
 #include "Platforma.h"
@@ -54,30 +55,44 @@ int main(int argc, char* argv[])
         // Ending before the loop runs would be lost, so it is queued.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     };
-    // One copy per data file: a second one ends here, before anything is
-    // read or written.
+    // The data file is settled once: the file, whether it and its folders
+    // are the user's alone, and the lock that lets one copy at a time work
+    // on it (a second one ends here, before anything is read or written).
+    std::string plik;
+    QString problem, obcy;
     Blokada blokada = Blokada::Wzieta;
+    auto ustal = [&] {
+        plik = UstalPlikDanych();
+        problem = ProblemZDostepem(plik);
+        if (problem.isEmpty())
+            blokada = ZablokujInstancje(plik, &obcy);
+    };
     if (!FolderProgramu.empty()) {
-        PrzygotujPlikDanych();
-        blokada = ZablokujInstancje(PlikDanychWUzyciu());
+        ustal();
         if (blokada == Blokada::Zajeta)
             return 0;
-        if (blokada == Blokada::Wzieta)
+        if (problem.isEmpty() && blokada == Blokada::Wzieta)
             RozpocznijWczytywanie(WatekBezczynny);
     }
 
     QApplication aplikacja(argc, argv);
-    // A system that names the executable only to Qt starts the read here.
+    // A system that names the executable only to Qt settles it here.
     if (FolderProgramu.empty()) {
         FolderProgramu = FolderProgramuSystemu();
-        PrzygotujPlikDanych();
-        blokada = ZablokujInstancje(PlikDanychWUzyciu());
+        ustal();
         if (blokada == Blokada::Zajeta)
             return 0;
     }
     PrzygotujAplikacje(aplikacja);
+    // Data another user can change, or whose lock another user holds, is
+    // not run on: said plainly, where ending in silence would look like a
+    // copy already running.
+    if (!problem.isEmpty())
+        return OdmowaStartu(problem);
+    if (blokada == Blokada::Obca)
+        return OdmowaStartu(OpisObcejBlokady(plik, obcy));
     // Without the lock nothing keeps a second copy out: the user decides.
-    if (blokada == Blokada::Niemozliwa && !StartBezBlokady(PlikDanychWUzyciu()))
+    if (blokada == Blokada::Niemozliwa && !StartBezBlokady(plik))
         return 0;
     if (!WczytywanieWToku())
         RozpocznijWczytywanie(WatekBezczynny);

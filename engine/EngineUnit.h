@@ -124,6 +124,20 @@ void WczytajDane();
 // The file the next WczytajDane reads and the saves after it write: a
 // "dane.dat" beside the program when there is one, PlikDanych otherwise.
 std::string PlikDanychWUzyciu();
+// Other programs may change the data file while this one runs (a sync tool
+// renaming a file into place, a text editor writing it anew). Every read and
+// write notes which version of the file it was, and ZapiszDane runs this
+// first. When the file on disk is another version, it is read, and what was
+// changed here since the last read or write is done again on it: nothing
+// either side did is lost (the task the editor holds stays held). True when
+// the store changed, or when that version cannot be read whole: the store
+// then stays as it was and nothing is written until a readable one comes.
+// A file removed from outside is not read as empty: the next save writes it.
+bool SprawdzPlikNaDysku();
+// Called by SprawdzPlikNaDysku whenever it returns true, so the waiting list
+// and the views are rebuilt, with what the user must be told (empty for
+// nothing; `blad` for a version that cannot be read).
+extern std::function<void(const std::string& komunikat, bool blad)> PoZmianieNaDysku;
 // Replaces the data file with a copy of the file `zrodlo` (a backup), keeping
 // the replaced one beside it, private, as "<data file>.poprzedni". The data
 // file is either the old one or the new one at every moment; any failure

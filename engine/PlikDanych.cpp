@@ -6,6 +6,7 @@
 #include "OdczytJednymPrzebiegiem.h"
 #include "PlikPrywatny.h"
 #include "Wczytywanie.h"
+#include "ZmianyZZewnatrz.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,12 @@ void ZapiszDane()
 {
     if (ZapisWstrzymany)
         return;
+    // Never over a version that was not read: another program's is read
+    // first, and what this save is for is done again on it.
+    // (A file of another version found there goes to the converter.)
+    SprawdzPlikNaDysku();
+    if (ZapisWstrzymany || ZapisCzekaNaWersje())
+        return;
 
     const std::size_t ile = Zadania.size() + (ZadanieWEdycji ? 1 : 0);
     // The task under edit goes where DodajZadanie will put it back.
@@ -37,7 +44,8 @@ void ZapiszDane()
     constexpr std::size_t Kawalek = std::size_t(1) << 20;
     PisarzPliku w;
     w.Zarezerwuj(Kawalek + 4096);
-    ZapiszPlik(PlikDanych, [&](std::FILE* f) {
+    ZacznijZapis(ile, Notatki.size());
+    const TozsamoscPliku zapisany = ZapiszPlik(PlikDanych, [&](std::FILE* f) {
         auto oddaj = [&w](std::FILE* f) {
             std::string& t = w.Tekst();
             const bool dobrze = std::fwrite(t.data(), 1, t.size(), f) == t.size();
@@ -68,6 +76,7 @@ void ZapiszDane()
             w.Wpis(NazwaPola(PPokazane), FlagaZadania(z.Pokazane));
             if (!z.Uid.empty())
                 w.Wpis(NazwaPola(PUid), z.Uid);
+            ZapisaneZadanie(z);
             if (w.Tekst().size() >= Kawalek && !oddaj(f))
                 return false;
         }
@@ -76,11 +85,13 @@ void ZapiszDane()
         w.Wpis(KluczIlosci, std::to_string(static_cast<long long>(Notatki.size()) - 1));
         for (std::size_t i = 0; i < Notatki.size(); ++i) {
             w.Wpis(NazwaZNumerem(nazwa, PrzedrostekNotatki, static_cast<long long>(i)), Notatki[i]);
+            ZapisanaNotatka(Notatki[i]);
             if (w.Tekst().size() >= Kawalek && !oddaj(f))
                 return false;
         }
         return oddaj(f);
     });
+    ZakonczZapis(PlikDanych, zapisany);
     if (PoZapisieDanych)
         PoZapisieDanych();
 }
@@ -329,11 +340,16 @@ void CzytajPlikDanych(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
 // could not read the file: it is kept, and nothing is written over it.
 void Wczytaj(const std::string& plik, OdczytJednymPrzebiegiem* gotowy)
 {
+    // The version on disk as the read began: one that comes while it reads
+    // is another version, read when it is noticed.
+    const TozsamoscPliku wersja = gotowy ? WersjaPrzedOdczytem(plik) : Tozsamosc(plik);
     std::string powod;
     try {
         CzytajPlikDanych(plik, gotowy);
+        ZapamietajOdczyt(plik, wersja);
         return;
     } catch (const BladProgramu&) {
+        ZapamietajOdczyt(plik, wersja);
         throw;
     } catch (const std::exception& e) {
         powod = e.what();
@@ -364,8 +380,9 @@ void ImportujKopie(const std::string& zrodlo)
     // From here until the program ends nothing may write the data file, or
     // a save would overwrite the import.
     ZapisWstrzymany = true;
-    const fs::path dane = Sciezka(PlikDanych);
-    fs::path nowy = dane, poprzedni = dane;
+    // Through a link its target is replaced, as a save replaces it.
+    const fs::path dane = ZaDowiazaniami(Sciezka(PlikDanych));
+    fs::path nowy = dane, poprzedni = Sciezka(PlikDanych);
     nowy += ".import";
     poprzedni += ".poprzedni";
 

@@ -32,6 +32,19 @@ std::FILE* Otworz(const fs::path& p, bool zapis)
 
 namespace {
 
+#ifdef KALMIRO_FSYNC
+TozsamoscPliku ZeStat(const struct stat& st)
+{
+    TozsamoscPliku t;
+    t.jest = true;
+    t.urzadzenie = static_cast<std::uint64_t>(st.st_dev);
+    t.wezel = static_cast<std::uint64_t>(st.st_ino);
+    t.rozmiar = static_cast<std::uint64_t>(st.st_size);
+    t.zmiana = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return t;
+}
+#endif
+
 // A new file for writing, made with `prawa` before anything is in it, so no
 // one else can open it in between; null when the name is taken or it cannot
 // be made. The notes hold what people keep to themselves (codes, PINs).
@@ -60,12 +73,54 @@ std::FILE* UtworzPrywatny(const fs::path& p, fs::perms prawa = TylkoWlasciciel)
 
 }  // namespace
 
-void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& pisz)
+TozsamoscPliku Tozsamosc(const std::string& sciezka)
 {
-    const fs::path docelowa = Sciezka(cel);
+#ifdef KALMIRO_FSYNC
+    struct stat st {};
+    if (::stat(Sciezka(sciezka).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return ZeStat(st);
+#else
+    // Without inode numbers: a file renamed into place still shows by its
+    // time and size.
+    const fs::path p = Sciezka(sciezka);
+    std::error_code ec;
+    TozsamoscPliku t;
+    if (!fs::is_regular_file(p, ec))
+        return t;
+    t.jest = true;
+    t.rozmiar = static_cast<std::uint64_t>(fs::file_size(p, ec));
+    t.zmiana = static_cast<std::int64_t>(fs::last_write_time(p, ec).time_since_epoch().count());
+    return t;
+#endif
+}
+
+fs::path ZaDowiazaniami(const fs::path& p)
+{
+    fs::path w = p;
+    // A loop of links ends somewhere; the write then fails there.
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        if (!fs::is_symlink(w, ec))
+            break;
+        const fs::path cel = fs::read_symlink(w, ec);
+        if (ec)
+            break;
+        w = cel.is_absolute() ? cel : w.parent_path() / cel;
+    }
+    return w;
+}
+
+TozsamoscPliku ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& pisz)
+{
+    // Through a link (GNU Stow, a dotfiles repository, a synced folder) the
+    // target is written and the link stays: replacing the link would leave
+    // the target behind with the old data.
+    const fs::path docelowa = ZaDowiazaniami(Sciezka(cel));
     fs::path tymczasowa = docelowa;
     tymczasowa += ".tmp";
     bool dobrze = false;
+    TozsamoscPliku zapisany;
     // The new file takes the permissions of the one it replaces, so a file
     // the user made private (or shared) stays so; a first file is private.
     fs::perms prawa = TylkoWlasciciel;
@@ -87,12 +142,22 @@ void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& p
         dobrze = std::fflush(f) == 0 && dobrze;
 #ifdef KALMIRO_FSYNC
         dobrze = dobrze && ::fsync(fileno(f)) == 0;
+        // Taken from the file itself: once it is in place another program
+        // may replace it at any moment.
+        struct stat napisany {};
+        dobrze = dobrze && ::fstat(fileno(f), &napisany) == 0;
+        if (dobrze)
+            zapisany = ZeStat(napisany);
 #endif
         dobrze = std::fclose(f) == 0 && dobrze;
         if (dobrze) {
             std::error_code ec;
             fs::rename(tymczasowa, docelowa, ec);
             dobrze = !ec;
+#ifndef KALMIRO_FSYNC
+            if (dobrze)
+                zapisany = Tozsamosc(cel);
+#endif
         }
     }
     if (!dobrze) {
@@ -100,6 +165,7 @@ void ZapiszPlik(const std::string& cel, const std::function<bool(std::FILE*)>& p
         fs::remove(tymczasowa, ec);
         throw BladProgramu("Unable to write to " + cel);
     }
+    return zapisany;
 }
 
 bool CzytajPlik(const std::string& sciezka, std::string& tekst)

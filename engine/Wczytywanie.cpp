@@ -4,6 +4,7 @@
 #include "EngineUnit.h"
 #include "OdczytJednymPrzebiegiem.h"
 #include "PlikDanych.h"
+#include "ZmianyZZewnatrz.h"
 
 #include <atomic>
 #include <memory>
@@ -73,6 +74,7 @@ void RozpocznijWczytywanie(void (*naWatku)())
         return;
     auto p = std::make_shared<PrzebiegWTle>();
     p->plik = PlikDanychWUzyciu();
+    ZapamietajPrzedOdczytem(p->plik);
     try {
         w.watek = std::thread([p, naWatku] {
             if (naWatku)

@@ -7,6 +7,7 @@
 #include "Dialogi.h"
 #include "Dostepnosc.h"
 #include "EtykietaKlikalna.h"
+#include "FolderDanych.h"
 #include "InputFrm.h"
 #include "ModelSiatki.h"
 #include "Obrazki.h"
@@ -157,8 +158,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
 
 TMainForm::~TMainForm()
 {
-    if (MainForm == this)
+    if (MainForm == this) {
         MainForm = nullptr;
+        PoZmianieNaDysku = nullptr;
+    }
     delete TrayIcon;
     delete TrayMenu;
     EtykietyGodzin.clear();
@@ -282,7 +285,7 @@ void TMainForm::FormCreate()
 {
     // A read already under way was given its file by the start.
     if (!WczytywanieWToku())
-        PrzygotujPlikDanych();
+        UstalPlikDanych();
 
     for (QStringList& l : IndeksyZakladek)
         l.clear();
@@ -309,6 +312,9 @@ void TMainForm::FormCreate()
     } catch (const std::exception& e) {
         Dialogi::Blad(this, e);
     }
+
+    // What another program changes in the file from now on is read and shown.
+    PoZmianieNaDysku = [this](const std::string& komunikat, bool blad) { PokazZmianeNaDysku(komunikat, blad); };
 
     if (Czysc)
         CzyscArchiwum(true);
@@ -486,14 +492,29 @@ void TMainForm::FormClose(QCloseEvent* Action)
         showMinimized();
 }
 
-void PrzygotujPlikDanych()
+void TMainForm::PokazZmianeNaDysku(const std::string& komunikat, bool blad)
 {
-    const std::string folder = PodajFolderSpecjalny(CSIDL_APPDATA) + "/Kalmiro";
-    PlikDanych = folder + "/dane.dat";
-    // The data home may be missing on a fresh account, so the whole path;
-    // what is made is the user's alone.
-    UtworzFolderPrywatny(QString::fromStdString(folder));
-    Notatki.clear();
+    ZbierzOczekujace();
+    WyswietlDane();
+    if (komunikat.empty())
+        return;
+    // Not from inside the save that may have found the change: the box's
+    // event loop would run reminders in the middle of it.
+    QTimer::singleShot(0, this, [this, tekst = QString::fromStdString(komunikat), blad] {
+        if (blad)
+            Dialogi::Blad(this, tekst);
+        else
+            Dialogi::Informacja(this, tekst);
+    });
+}
+
+void TMainForm::ObserwujPlikDanych()
+{
+    if (obserwator_)
+        return;
+    obserwator_ = new ObserwatorPliku(PlikDanych, Bezpiecznie(this, [] { SprawdzPlikNaDysku(); }), this);
+    // Whatever came between the read and now.
+    SprawdzPlikNaDysku();
 }
 
 void UtworzOkna()
@@ -524,6 +545,7 @@ void DokonczStart()
     QGuiApplication::setWindowIcon(Obrazek("kalmiro"));
     MainForm->Zarzadzanie();
     MainForm->UtworzIkoneZasobnika();
+    MainForm->ObserwujPlikDanych();
     // The offscreen platform never has a tray; elsewhere Qt waits for one.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         MainForm->TrayIcon->show();

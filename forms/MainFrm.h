@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 
+class ObserwatorPliku;
 class QCalendarWidget;
 class QCloseEvent;
 class QFrame;
@@ -123,6 +124,13 @@ public:
     void Button1Click();
     void SpeedButton7Click();
 
+    // The store changed under the views (another program's version of the
+    // data file was read), with what the user is to be told.
+    void PokazZmianeNaDysku(const std::string& komunikat, bool blad);
+    // From now on the data file is watched for changes made from outside;
+    // made with the other windows, once this one is on the screen.
+    void ObserwujPlikDanych();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -130,6 +138,7 @@ protected:
 
 private:
     Ui::MFPanelZarzadzanie* uz_ = nullptr;
+    ObserwatorPliku* obserwator_ = nullptr;
     QCalendarWidget* Kalendarz();
     void UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny);
     void PrzywolajEdytor();
@@ -158,11 +167,6 @@ T* Okno(T* const& okno)
     DokonczStart();
     return okno;
 }
-
-// Points PlikDanych at the user's data folder (created when missing) and
-// empties the notes. Before RozpocznijWczytywanie when the start reads the
-// file in the background; the main window calls it otherwise.
-void PrzygotujPlikDanych();
 
 // Shows the main window as the program starts: not at all for a hidden start,
 // unless there is no tray to bring it back from, then minimised.

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The task selected in the management view, or -1: nothing on the today
@@ -35,6 +37,23 @@ int WybraneZadanie(TMainForm* okno)
     if (wiersz < 0 || wiersz >= lista.size())
         return -1;
     return lista[wiersz].toInt();
+}
+
+// Task k again after a question: the question's event loop lets reminders
+// and another program's changes of the data file through, which may move
+// the task or take it away. -1 when it is gone.
+int TenSamPoPytaniu(const Zadanie& z, int k)
+{
+    auto ten = [&z](const Zadanie& x) {
+        return x.Temat == z.Temat && PorownajMs(x.Czas, z.Czas) == 0 && x.Tresc == z.Tresc &&
+               x.Okresowosc == z.Okresowosc && x.Pokazane == z.Pokazane;
+    };
+    if (k >= 0 && static_cast<std::size_t>(k) < Zadania.size() && ten(Zadania[k]))
+        return k;
+    for (std::size_t i = 0; i < Zadania.size(); ++i)
+        if (ten(Zadania[i]))
+            return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace
@@ -74,11 +93,12 @@ void TMainForm::SpeedButton3Click()
 
 void TMainForm::SpeedButton4Click()
 {
-    const int k = WybraneZadanie(this);
+    int k = WybraneZadanie(this);
     if (k < 0 || static_cast<std::size_t>(k) >= Zadania.size())
         return;
+    const Zadanie zadanie = Zadania[k];
     const QString pytanie = QStringLiteral("Czy na pewno chcesz usunąć zadanie \"") +
-                            QString::fromStdString(Zadania[k].Temat) + QStringLiteral("\" ?");
+                            QString::fromStdString(zadanie.Temat) + QStringLiteral("\" ?");
     // A reminder firing while the question is open could move tasks and
     // leave k naming another one; reminders wait for the answer.
     const bool przypomnienia = MainTimer->isActive();
@@ -87,6 +107,9 @@ void TMainForm::SpeedButton4Click()
     if (przypomnienia)
         MainTimer->start();
     if (!tak)
+        return;
+    k = TenSamPoPytaniu(zadanie, k);
+    if (k < 0)
         return;
     UsunZadanie(k);
     ZbierzOczekujace();
@@ -140,12 +163,22 @@ void TMainForm::SpeedButton1Click()
 void TMainForm::SpeedButton2Click()
 {
     // The row is read before asking: a rebuild while the question is
-    // open (a reminder, the change of date) selects the first row.
-    const int r = ui->MFTNotatki->currentIndex().row();
+    // open (a reminder, the change of date) selects the first row. Another
+    // program's change may move the note: it is found again by its text.
+    int r = ui->MFTNotatki->currentIndex().row();
+    if (r < 0 || static_cast<std::size_t>(r) >= Notatki.size())
+        r = -1;
+    const std::string notatka = r >= 0 ? Notatki[static_cast<std::size_t>(r)] : std::string();
     if (!Dialogi::Pytanie(this, QStringLiteral("Czy na pewno chcesz usunąć tą notatkę?")))
         return;
-    if (r < 0 || static_cast<std::size_t>(r) >= Notatki.size())
+    if (r < 0)
         return;
+    if (static_cast<std::size_t>(r) >= Notatki.size() || Notatki[static_cast<std::size_t>(r)] != notatka) {
+        const auto i = std::find(Notatki.begin(), Notatki.end(), notatka);
+        if (i == Notatki.end())
+            return;
+        r = static_cast<int>(i - Notatki.begin());
+    }
     Notatki.erase(Notatki.begin() + r);
     WyswietlDane();
     ZapiszDane();

@@ -4,6 +4,7 @@
 
 #include "Dialogi.h"
 #include "EngineUnit.h"
+#include "FolderDanych.h"
 #include "UstawieniaBudowy.h"
 
 #include <QApplication>
@@ -73,7 +74,7 @@ std::string FolderProgramuSystemu()
     return plik.isEmpty() ? std::string() : QFileInfo(plik).absolutePath().toStdString();
 }
 
-Blokada ZablokujInstancje(const std::string& plikDanych)
+Blokada ZablokujInstancje(const std::string& plikDanych, QString* kto)
 {
     static std::string zablokowany;
     if (!zablokowany.empty() && zablokowany == plikDanych)
@@ -91,10 +92,18 @@ Blokada ZablokujInstancje(const std::string& plikDanych)
         return Blokada::Niemozliwa;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool zajete = errno == EWOULDBLOCK;
+        // Another user's process is no copy of ours: it must not pass for one.
+        const QString obcy = zajete ? ObcyTrzymajacyBlokade(fd) : QString();
         ::close(fd);
+        if (!obcy.isEmpty()) {
+            if (kto)
+                *kto = obcy;
+            return Blokada::Obca;
+        }
         return zajete ? Blokada::Zajeta : Blokada::Niemozliwa;
     }
 #else
+    (void)kto;
     // Held until the process ends; a copy that was killed leaves its file
     // behind, and since its process is gone the next start takes it over.
     static std::unique_ptr<QLockFile> blokada;

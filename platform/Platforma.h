@@ -16,9 +16,10 @@ class QWidget;
 // Takes the lock that lets one copy of the program at a time work on the
 // data file at `plikDanych`: a file beside it, "<data file>.lock", so copies
 // started with any environment meet on it. A lock left behind by a copy that
-// died is taken over; it is held until the process ends.
-enum class Blokada { Wzieta, Zajeta, Niemozliwa };
-Blokada ZablokujInstancje(const std::string& plikDanych);
+// died is taken over; it is held until the process ends. Obca: held by a
+// process of another user, not a second copy of ours (`kto` says whose).
+enum class Blokada { Wzieta, Zajeta, Obca, Niemozliwa };
+Blokada ZablokujInstancje(const std::string& plikDanych, QString* kto = nullptr);
 // When the lock cannot be had (Niemozliwa): tells the user that a second
 // copy would not be kept out and asks whether to start all the same.
 bool StartBezBlokady(const std::string& plikDanych);

@@ -44,3 +44,7 @@ add_dependencies(test_caldav kalmiro_kalendarz)
 kalmiro_test(test_synchronizacja SOURCES test_synchronizacja.cpp LIBS forms platform engine GUI)
 target_compile_definitions(test_synchronizacja PRIVATE KALMIRO_TELEFON="${CMAKE_CURRENT_SOURCE_DIR}/pomoc/telefon.py")
 add_dependencies(test_synchronizacja kalmiro_kalendarz)
+# The data file among other programs: the program itself, on its own Xvfb with openbox.
+kalmiro_test(test_zewnetrzne SOURCES test_zewnetrzne.cpp LIBS forms platform engine)
+target_compile_definitions(test_zewnetrzne PRIVATE KALMIRO_EXE="$<TARGET_FILE:kalmiro>")
+add_dependencies(test_zewnetrzne kalmiro)

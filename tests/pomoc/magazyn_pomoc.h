@@ -13,5 +13,11 @@
 // left to the test.
 void WyczyscMagazyn();
 
+// A data file as another copy of the program writes it, marked and in the
+// fixed date forms (which every start reads by the mark): for plain values,
+// without blanks at their ends, quotes or line breaks.
+std::string TekstDanych(const std::vector<Zadanie>& zadania, const std::vector<std::string>& notatki = {},
+                        bool czysc = true);
+
 Zadanie Zad(const std::string& temat, TDateTime czas, const std::string& okresowosc = {}, bool pokazane = false,
             const std::string& tresc = {});
