@@ -18,7 +18,7 @@ target_compile_definitions(test_moduly PRIVATE
   KALMIRO_BINDIR="${CMAKE_INSTALL_BINDIR}"
   KALMIRO_LIBDIR="${CMAKE_INSTALL_LIBDIR}")
 # On a desktop the test starts for itself: X11 with openbox and trayer, and
-# Wayland (weston) with a private session bus.
+# Wayland (headless sway, typed at through wtype) with a private session bus.
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 kalmiro_test(test_pulpit SOURCES test_pulpit.cpp LIBS forms platform engine)
 kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt6::DBus)
