@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: one copy per data file, the "h" argument, the five windows.
+#include "Bezpiecznie.h"
+#include "JednaKopia.h"
 #include "LiniaPolecen.h"
 #include "MainFrm.h"
 #include "Platforma.h"
@@ -52,14 +54,16 @@ int main(int argc, char* argv[])
         // Ending before the loop runs would be lost, so it is queued.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     };
-    // One copy per data file: a second one ends here, before anything is
-    // read or written.
+    // One copy per data file: a second one asks the running copy to show
+    // its window and ends here, before anything is read or written.
     Blokada blokada = Blokada::Wzieta;
     if (!FolderProgramu.empty()) {
         PrzygotujPlikDanych();
         blokada = ZablokujInstancje(PlikDanychWUzyciu());
-        if (blokada == Blokada::Zajeta)
+        if (blokada == Blokada::Zajeta) {
+            WezwijDzialajacaKopie(PlikDanychWUzyciu());
             return 0;
+        }
         if (blokada == Blokada::Wzieta)
             RozpocznijWczytywanie(WatekBezczynny);
     }
@@ -70,8 +74,10 @@ int main(int argc, char* argv[])
         FolderProgramu = FolderProgramuSystemu();
         PrzygotujPlikDanych();
         blokada = ZablokujInstancje(PlikDanychWUzyciu());
-        if (blokada == Blokada::Zajeta)
+        if (blokada == Blokada::Zajeta) {
+            WezwijDzialajacaKopie(PlikDanychWUzyciu());
             return 0;
+        }
     }
     PrzygotujAplikacje(aplikacja);
     // Without the lock nothing keeps a second copy out: the user decides.
@@ -79,6 +85,13 @@ int main(int argc, char* argv[])
         return 0;
     if (!WczytywanieWToku())
         RozpocznijWczytywanie(WatekBezczynny);
+    // A second start shows the window, as the tray does; the desktop may
+    // have no tray to bring it from.
+    if (blokada == Blokada::Wzieta)
+        NasluchujDrugiejKopii(PlikDanychWUzyciu(), [](const QString& zeton) {
+            if (MainForm)
+                Bezpiecznie(MainForm, [zeton] { MainForm->OtworzNaWezwanie(zeton); })();
+        });
 
     UtworzGlowneOkno();
     // Handed over to the converter: the program ends as soon as the loop runs.

@@ -81,8 +81,7 @@ public:
 
 Straznik* straznik = nullptr;
 
-void Wyslij(xcb_connection_t* c, xcb_window_t w, xcb_atom_t typ, std::uint32_t d0, std::uint32_t d1,
-            std::uint32_t d2)
+void Wyslij(xcb_connection_t* c, xcb_window_t w, xcb_atom_t typ, std::uint32_t d0, std::uint32_t d1, std::uint32_t d2)
 {
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;

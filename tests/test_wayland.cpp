@@ -458,8 +458,8 @@ private slots:
         QVERIFY(!PrzypomnienieForm->isVisible());
     }
 
-    // sway has no tray: closing the main window minimises it instead of
-    // hiding it where nothing could bring it back.
+    // sway has no tray: the close box asks whether to end the program, and
+    // "Nie" hides the window, which a second start brings back.
     void bezZasobnika()
     {
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
@@ -468,8 +468,11 @@ private slots:
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm, 20000));
         QVERIFY(!MainForm->close());
-        QVERIFY(MainForm->isVisible());
-        QVERIFY(MainForm->isMinimized());
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Pytanie).size(), 1);
+        QVERIFY(!MainForm->isVisible());
+        MainForm->OtworzNaWezwanie(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(MainForm->isVisible(), 20000);
+        QVERIFY(Aktywne(MainForm));
     }
 };
 
