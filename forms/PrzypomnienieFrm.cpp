@@ -367,10 +367,12 @@ bool TPrzypomnienieForm::eventFilter(QObject* obj, QEvent* event)
 
 void TPrzypomnienieForm::showEvent(QShowEvent* event)
 {
-    Pojawienie.start();
-    czekaNaObraz = true;
-    qApp->installEventFilter(this);
+    // A window coming back from the window manager (unminimised) is the
+    // same reminder the user was just dealing with: its first click counts.
     if (!event->spontaneous()) {
+        Pojawienie.start();
+        czekaNaObraz = true;
+        qApp->installEventFilter(this);
         if (QScreen* ekran = QGuiApplication::primaryScreen()) {
             QRect r = frameGeometry();
             r.moveCenter(ekran->availableGeometry().center());

@@ -170,8 +170,7 @@ bool WezwijDzialajacaKopie(const std::string& plikDanych)
         // Until the running copy has read it and let go.
         char c;
         if (dobrze)
-            while (::recv(fd, &c, 1, 0) > 0) {
-            }
+            while (::recv(fd, &c, 1, 0) > 0) {}
     }
     ::close(fd);
     return dobrze;

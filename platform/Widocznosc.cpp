@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Keeping a window in sight on X11: sticky, above, never shaded or below.
+// Keeping a window in sight on X11: on every desktop, above, never shaded or below.
 #include "Widocznosc.h"
 
 #include <QGuiApplication>
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -57,7 +58,9 @@ std::vector<std::uint32_t> Wlasciwosc(xcb_connection_t* c, xcb_window_t w, xcb_a
 class Straznik : public QAbstractNativeEventFilter {
 public:
     std::vector<QPointer<QWidget>> okna;
-    xcb_atom_t stan = 0, pulpit = 0, zwiniete = 0, ponizej = 0, powyzej = 0, lepkie = 0;
+    xcb_atom_t stan = 0, pulpit = 0, zwiniete = 0, ponizej = 0, powyzej = 0;
+    // Per window, the state last answered with a request.
+    std::map<xcb_window_t, std::vector<std::uint32_t>> odmowa;
 
     bool nativeEventFilter(const QByteArray& typ, void* wiadomosc, qintptr*) override
     {
@@ -103,18 +106,30 @@ void Straznik::Sprawdz(QWidget* okno)
     xcb_connection_t* c = Polaczenie();
     if (!c || !okno || !okno->isVisible() || !okno->internalWinId())
         return;
-    const Straznik& s = *straznik;
+    Straznik& s = *straznik;
     const auto w = static_cast<xcb_window_t>(okno->internalWinId());
-    const std::vector<std::uint32_t> stany = Wlasciwosc(c, w, s.stan, XCB_ATOM_ATOM);
+    std::vector<std::uint32_t> stany = Wlasciwosc(c, w, s.stan, XCB_ATOM_ATOM);
     const auto ma = [&stany](xcb_atom_t a) { return std::find(stany.begin(), stany.end(), a) != stany.end(); };
-    constexpr std::uint32_t Usun = 0, Dodaj = 1, WszystkiePulpity = 0xFFFFFFFF;
-    if (ma(s.zwiniete) || ma(s.ponizej))
-        Wyslij(c, w, s.stan, Usun, s.zwiniete, s.ponizej);
-    if (!ma(s.powyzej) || !ma(s.lepkie))
-        Wyslij(c, w, s.stan, Dodaj, s.powyzej, s.lepkie);
     // Set by the window manager once it manages the window.
     const std::vector<std::uint32_t> pulpit = Wlasciwosc(c, w, s.pulpit, XCB_ATOM_CARDINAL);
-    if (!pulpit.empty() && pulpit[0] != WszystkiePulpity)
+    constexpr std::uint32_t Usun = 0, Dodaj = 1, WszystkiePulpity = 0xFFFFFFFF;
+    const bool zwiniete = ma(s.zwiniete) || ma(s.ponizej);
+    const bool nizej = !ma(s.powyzej);
+    const bool gdzieIndziej = !pulpit.empty() && pulpit[0] != WszystkiePulpity;
+    // A window manager that refuses a request still rewrites the
+    // properties: the same refusal is not asked again, or the two would
+    // go on for ever.
+    stany.push_back(pulpit.empty() ? 0 : pulpit[0]);
+    std::sort(stany.begin(), stany.end() - 1);
+    if (!(zwiniete || nizej || gdzieIndziej) || stany == s.odmowa[w])
+        return;
+    s.odmowa[w] = stany;
+    if (zwiniete)
+        Wyslij(c, w, s.stan, Usun, s.zwiniete, s.ponizej);
+    if (nizej)
+        Wyslij(c, w, s.stan, Dodaj, s.powyzej, 0);
+    // Sticky: every desktop.
+    if (gdzieIndziej)
         Wyslij(c, w, s.pulpit, WszystkiePulpity, 0, 0);
     xcb_flush(c);
 }
@@ -133,7 +148,6 @@ void TrzymajNaWidoku(QWidget* okno)
         straznik->zwiniete = Atom(c, "_NET_WM_STATE_SHADED");
         straznik->ponizej = Atom(c, "_NET_WM_STATE_BELOW");
         straznik->powyzej = Atom(c, "_NET_WM_STATE_ABOVE");
-        straznik->lepkie = Atom(c, "_NET_WM_STATE_STICKY");
         qApp->installNativeEventFilter(straznik);
     }
     straznik->okna.emplace_back(okno);

@@ -178,6 +178,28 @@ bool PoOchronie()
         30000);
 }
 
+// The window's state and desktop, as xprop prints them.
+QString Stan(qulonglong okno)
+{
+    return X(QStringLiteral("xprop -id ") + Nr(okno) + QStringLiteral(" _NET_WM_STATE _NET_WM_DESKTOP"));
+}
+
+// In sight: mapped, on every desktop, above the others, not shaded, below or hidden.
+bool NaWidoku(qulonglong okno)
+{
+    const QString s = Stan(okno);
+    return NaEkranie(okno) && s.contains(QLatin1String("_NET_WM_DESKTOP(CARDINAL) = 4294967295")) &&
+           s.contains(QLatin1String("_NET_WM_STATE_ABOVE")) && !s.contains(QLatin1String("_NET_WM_STATE_SHADED")) &&
+           !s.contains(QLatin1String("_NET_WM_STATE_BELOW")) && !s.contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
+}
+
+bool Wmctrl(const QStringList& argumenty)
+{
+    QProcess p;
+    p.start(QStringLiteral("wmctrl"), argumenty);
+    return p.waitForFinished(20000) && p.exitCode() == 0;
+}
+
 }  // namespace
 
 class TestPulpit : public QObject {
@@ -271,7 +293,13 @@ private slots:
 
     // Minimised by the window manager, the reminder comes back: the
     // scheduler waits for it, so it may not wait behind an unseen window.
-    // Called for, it comes to the front.
+    // The first click on OK then counts; called for, it comes to the front.
+    void zminimalizowanePrzypomnienieWraca_data()
+    {
+        QTest::addColumn<bool>("klikniecieOK");
+        QTest::newRow("kliknięcie OK") << true;
+        QTest::newRow("przywołane") << false;
+    }
     void zminimalizowanePrzypomnienieWraca()
     {
         Srodowisko s(Data(2009, 3, 30, 10, 0));
@@ -282,11 +310,20 @@ private slots:
         const qulonglong okno = PrzypomnienieForm->winId();
         Obserwator o(PrzypomnienieForm);
 
+        QVERIFY(PoOchronie());
         QVERIFY(Xdotool({"windowminimize", Nr(okno)}));
         QTRY_VERIFY_WITH_TIMEOUT(o.zminimalizowane, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isMinimized() && NaEkranie(okno), 20000);
         QVERIFY(PrzypomnienieForm->isVisible());
         QVERIFY(!MainForm->MainTimer->isActive());
+        // The user's next click on OK is not taken for one meant elsewhere.
+        QFETCH(bool, klikniecieOK);
+        if (klikniecieOK) {
+            QTRY_VERIFY_WITH_TIMEOUT(Nad(okno, MainForm->winId()) || !MainForm->isVisible(), 20000);
+            QVERIFY(Kliknij(W<QPushButton>(QStringLiteral("BitBtn1"), PrzypomnienieForm)->mapToGlobal(QPoint(10, 10))));
+            QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isVisible(), 20000);
+            return;
+        }
 
         // Called for (a desktop notification's action where there is no
         // window above the others): it comes forward and takes the keys.
@@ -296,6 +333,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Aktywne() == pole.id && !PrzypomnienieForm->isActiveWindow(), 20000);
         PrzypomnienieForm->Przywolaj();
         QTRY_VERIFY_WITH_TIMEOUT(PrzypomnienieForm->isActiveWindow() && Aktywne() == okno, 20000);
+    }
+
+    void stanOkna_data()
+    {
+        QTest::addColumn<QStringList>("polecenie");
+        QTest::addColumn<QString>("stan");
+        QTest::newRow("zwinięte") << QStringList{"-b", "add,shaded"} << "_NET_WM_STATE_SHADED";
+        QTest::newRow("na innym pulpicie") << QStringList{"-t", "2"} << "_NET_WM_DESKTOP(CARDINAL) = 2";
+        QTest::newRow("poniżej innych") << QStringList{"-b", "add,below"} << "_NET_WM_STATE_BELOW";
+    }
+
+    // Whatever the window manager or the user does to the reminder, it comes
+    // back in sight, on every desktop, and the scheduler goes on waiting for it.
+    void stanOkna()
+    {
+        QFETCH(QStringList, polecenie);
+        QFETCH(QString, stan);
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Spotkanie", Data(2009, 3, 30, 10, 0))});
+        s.UtworzOkna();
+        Pole pole;
+        QVERIFY(pole.Uruchom());
+        MainForm->MainTimerTimer();
+        QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
+        const qulonglong okno = PrzypomnienieForm->winId();
+        QTRY_VERIFY_WITH_TIMEOUT(NaWidoku(okno), 20000);
+
+        // The program answers no event meanwhile: what the window manager
+        // did is seen before the reminder can undo it.
+        QVERIFY(Wmctrl(QStringList{"-i", "-r", QStringLiteral("0x%1").arg(okno, 0, 16)} + polecenie));
+        QVERIFY(CzekajNa([&] { return Stan(okno).contains(stan); }, 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(NaWidoku(okno) && Nad(okno, pole.id), 20000);
+        QVERIFY(PrzypomnienieForm->isVisible());
+        QVERIFY(!MainForm->MainTimer->isActive());
+        QCOMPARE(Aktywne(), pole.id);
     }
 
     // The editor belongs to the main window: a click on the disabled main
