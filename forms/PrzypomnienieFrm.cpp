@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 TPrzypomnienieForm* PrzypomnienieForm = nullptr;
 int TPrzypomnienieForm::MsOchrony = 1000;
 int TPrzypomnienieForm::MsPauzy = 2000;
@@ -64,8 +66,8 @@ TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent) : QWidget(parent), ui(ne
     // Above the program's other windows too: the options window also stays
     // above the others, and a click in it would otherwise cover the reminder.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-        if (w && isVisible() && w != windowHandle() && OknaNadInnymi())
-            raise();
+        if (w && isVisible() && w != windowHandle())
+            UstapMiejsca();
     });
 }
 
@@ -137,6 +139,20 @@ void TPrzypomnienieForm::PokazOkno(bool ostroznie)
     cisza_.start();
     show();
     raise();
+    UstapMiejsca();
+}
+
+void TPrzypomnienieForm::UstapMiejsca()
+{
+    // A window manager raises the window clicked within its layer and
+    // refuses to raise another one over it, so the others leave the layer.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint))
+            continue;
+        NadInnymi(w, false);
+        if (!ustapily_.contains(w))
+            ustapily_.append(w);
+    }
 }
 
 QList<QPair<QString, QString>> TPrzypomnienieForm::AkcjePowiadomienia() const
@@ -258,6 +274,9 @@ void TPrzypomnienieForm::FormClose()
 {
     trwa_ = false;
     ostrozne_ = false;
+    for (const QPointer<QWidget>& w : std::exchange(ustapily_, {}))
+        if (w)
+            NadInnymi(w, true);
     Powiadomienia::Wycofaj();
     if (MainForm)
         MainForm->MainTimer->start();

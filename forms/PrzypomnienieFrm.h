@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -77,6 +78,7 @@ protected:
 
 private:
     void PokazOkno(bool ostroznie);
+    void UstapMiejsca();
     void OdpowiedzZPowiadomienia(const QString& klucz);
 
     bool czekaNaObraz = false;
@@ -84,6 +86,9 @@ private:
     bool ostrozne_ = false;
     bool stracilo_ = false;
     QElapsedTimer cisza_;
+    // The program's other windows that stay above the others, put among
+    // the ordinary ones while the reminder is shown.
+    QList<QPointer<QWidget>> ustapily_;
 };
 
 extern TPrzypomnienieForm* PrzypomnienieForm;

@@ -153,8 +153,19 @@ void TrzymajNaWidoku(QWidget* okno)
     straznik->okna.emplace_back(okno);
 }
 
+void NadInnymi(QWidget* okno, bool nad)
+{
+    xcb_connection_t* c = Polaczenie();
+    if (!c || !okno || !okno->isVisible() || !okno->internalWinId())
+        return;
+    static const xcb_atom_t stan = Atom(c, "_NET_WM_STATE"), powyzej = Atom(c, "_NET_WM_STATE_ABOVE");
+    Wyslij(c, static_cast<xcb_window_t>(okno->internalWinId()), stan, nad ? 1 : 0, powyzej, 0);
+    xcb_flush(c);
+}
+
 #else
 
 void TrzymajNaWidoku(QWidget*) {}
+void NadInnymi(QWidget*, bool) {}
 
 #endif

@@ -11,3 +11,7 @@ class QWidget;
 // the window's own business (Qt reports it). Elsewhere this does nothing.
 // Call once; it holds for the window's life.
 void TrzymajNaWidoku(QWidget* okno);
+
+// Puts `okno` in the window manager's layer above the others, or takes it
+// out of it (`nad` false) while it stays shown, on X11. Elsewhere nothing.
+void NadInnymi(QWidget* okno, bool nad);

@@ -21,4 +21,6 @@ target_compile_definitions(test_moduly PRIVATE
 # Wayland (headless sway, typed at through wtype) with a private session bus.
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 kalmiro_test(test_pulpit SOURCES test_pulpit.cpp LIBS forms platform engine)
+target_compile_definitions(test_pulpit PRIVATE KALMIRO_EXE="$<TARGET_FILE:kalmiro>")
+add_dependencies(test_pulpit kalmiro)
 kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt6::DBus)

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder and the editor on a real X desktop (Xvfb, openbox, trayer) that the test starts itself.
 // Offscreen cannot show focus, stacking, minimising or the tray; this can.
+#include "JednaKopia.h"
 #include "edytor_pomoc.h"
 #include "serwery_pomoc.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -193,6 +197,30 @@ bool NaWidoku(qulonglong okno)
            !s.contains(QLatin1String("_NET_WM_STATE_BELOW")) && !s.contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
 }
 
+// Waits for `warunek`, the program answering meanwhile.
+bool Doczekaj(const std::function<bool()>& warunek, int ms = 20000)
+{
+    return CzekajNa(
+        [&warunek] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            return warunek();
+        },
+        ms);
+}
+
+// A point of `okno` on screen that `zakryte` does not cover, on no control.
+QPoint WolneMiejsce(QWidget* okno, QWidget* zakryte)
+{
+    const QRect z = zakryte->frameGeometry().adjusted(-10, -10, 10, 10);
+    for (int y = 5; y < okno->height(); y += 10)
+        for (int x = 5; x < okno->width(); x += 10) {
+            const QPoint p = okno->mapToGlobal(QPoint(x, y));
+            if (!z.contains(p) && !okno->childAt(x, y))
+                return p;
+        }
+    return {};
+}
+
 bool Wmctrl(const QStringList& argumenty)
 {
     QProcess p;
@@ -368,6 +396,174 @@ private slots:
         QVERIFY(PrzypomnienieForm->isVisible());
         QVERIFY(!MainForm->MainTimer->isActive());
         QCOMPARE(Aktywne(), pole.id);
+    }
+
+    void przypomnienieWCzasieDialogu_data()
+    {
+        QTest::addColumn<int>("rodzaj");
+        QTest::newRow("Kopia została wykonana") << int(Dialogi::Rodzaj::Informacja);
+        QTest::newRow("pytanie o usunięcie") << int(Dialogi::Rodzaj::Pytanie);
+        QTest::newRow("Podaj nazwę notatki:") << int(Dialogi::Rodzaj::Tekst);
+        QTest::newRow("zapis kopii") << int(Dialogi::Rodzaj::PlikZapisu);
+    }
+
+    // A reminder that comes while a dialog of the program is open can be
+    // answered, and the dialog goes on as before.
+    void przypomnienieWCzasieDialogu()
+    {
+        QFETCH(int, rodzaj);
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Spotkanie", Data(2009, 3, 30, 10, 0))});
+        s.UtworzOkna();
+        // Real dialogs, as the user sees them.
+        Dialogi::Automat = nullptr;
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm, 20000));
+        const QString plik = s.katalog.path() + QStringLiteral("/kopia.dat");
+
+        bool przypomnienieZamkniete = false, dialogDziala = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* d = nullptr;
+            if (!Doczekaj([&d] { return (d = QApplication::activeModalWidget()) && d->isActiveWindow(); }))
+                return;
+            MainForm->MainTimerTimer();
+            const QPoint ok = W<QPushButton>(QStringLiteral("BitBtn1"), PrzypomnienieForm)->mapToGlobal(QPoint(10, 10));
+            przypomnienieZamkniete = QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000) && PoOchronie() &&
+                                     Kliknij(ok) && Doczekaj([] { return !PrzypomnienieForm->isVisible(); });
+            // The user turns to the dialog and answers it by keyboard.
+            dialogDziala =
+                Xdotool({"windowactivate", "--sync", Nr(d->winId())}) && Doczekaj([d] { return d->isActiveWindow(); });
+            if (rodzaj == int(Dialogi::Rodzaj::Tekst))
+                dialogDziala = dialogDziala && Xdotool({"type", "--delay", "40", "abc"});
+            if (rodzaj == int(Dialogi::Rodzaj::PlikZapisu))
+                dialogDziala = dialogDziala && Xdotool({"key", "ctrl+a"}) && Xdotool({"type", "--delay", "20", plik});
+            dialogDziala = dialogDziala && Xdotool({"key", "Return"});
+        });
+        // A dialog that cannot be answered does not hold the test for ever.
+        QTimer awaryjnie;
+        connect(&awaryjnie, &QTimer::timeout, [] {
+            if (QWidget* d = QApplication::activeModalWidget())
+                d->close();
+        });
+        awaryjnie.start(90000);
+
+        QString wynik;
+        switch (Dialogi::Rodzaj(rodzaj)) {
+        case Dialogi::Rodzaj::Informacja:
+            Dialogi::Informacja(OptionsForm, QStringLiteral("Kopia została wykonana"));
+            wynik = QStringLiteral("OK");
+            break;
+        case Dialogi::Rodzaj::Pytanie:
+            wynik = Dialogi::Pytanie(MainForm, QStringLiteral("Czy na pewno chcesz usunąć to zadanie?"))
+                        ? QStringLiteral("Tak")
+                        : QStringLiteral("Nie");
+            break;
+        case Dialogi::Rodzaj::Tekst:
+            wynik = QStringLiteral("notatka ");
+            if (!Dialogi::WprowadzTekst(MainForm, QStringLiteral("Kalmiro 2.0"), QStringLiteral("Podaj nazwę notatki:"),
+                                        wynik))
+                wynik = QStringLiteral("anulowane");
+            break;
+        default:
+            wynik = Dialogi::PlikDoZapisu(OptionsForm, QStringLiteral("Kalmiro - kopia"),
+                                          QStringLiteral("Plik programu Kalmiro (*.dat)"));
+            break;
+        }
+        awaryjnie.stop();
+        QVERIFY(przypomnienieZamkniete);
+        QVERIFY(dialogDziala);
+        QVERIFY(Zadania[0].Pokazane);
+        // The input box starts with its text selected: typing replaces it.
+        const QString oczekiwany[] = {QStringLiteral("Tak"), QStringLiteral("OK"), QString(), QStringLiteral("abc"),
+                                      plik};
+        QCOMPARE(wynik, oczekiwany[rodzaj]);
+    }
+
+    // With the options window open, a click in it leaves the reminder in
+    // sight above it (both stay above other windows).
+    void przypomnienieNadOpcjami()
+    {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Spotkanie", Data(2009, 3, 30, 10, 0))});
+        s.UtworzOkna();
+        MainForm->SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(OptionsForm, 20000));
+        MainForm->MainTimerTimer();
+        QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
+        const qulonglong okno = PrzypomnienieForm->winId(), opcje = OptionsForm->winId();
+        QTRY_VERIFY_WITH_TIMEOUT(Nad(okno, opcje), 20000);
+
+        const QPoint p = WolneMiejsce(OptionsForm, PrzypomnienieForm);
+        QVERIFY(!p.isNull());
+        QVERIFY(Kliknij(p));
+        QTRY_VERIFY_WITH_TIMEOUT(OptionsForm->isActiveWindow() && Aktywne() == opcje, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(Nad(okno, opcje), 20000);
+        QVERIFY(NaEkranie(okno));
+        QVERIFY(!PrzypomnienieForm->isActiveWindow());
+        // Answered, it gives the options window its place back.
+        W<QPushButton>(QStringLiteral("BitBtn1"), PrzypomnienieForm)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(Stan(opcje).contains(QLatin1String("_NET_WM_STATE_ABOVE")), 20000);
+    }
+
+    // A click on the tray icon opens the window, as a double-click does.
+    void klikniecieIkony()
+    {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.UtworzOkna();
+        // Once the tray has taken it in: away from the screen's corner.
+        QTRY_VERIFY_WITH_TIMEOUT(ZasobnikDostepny() && MainForm->TrayIcon->geometry().top() > 0, 30000);
+        QVERIFY(!MainForm->isVisible());
+        QVERIFY(Kliknij(MainForm->TrayIcon->geometry().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(MainForm->isVisible() && NaEkranie(MainForm->winId()), 20000);
+    }
+
+    // A second start of the program, from the menu say, shows the window of
+    // the copy running hidden; the second ends.
+    void drugiStartPokazujeOkno()
+    {
+        QTemporaryDir k;
+        for (const char* d : {"dane", "config", "run"})
+            QVERIFY(QDir(k.path()).mkpath(QString::fromLatin1(d)));
+        QFile::setPermissions(k.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", k.path() + "/dane");
+        env.insert("XDG_CONFIG_HOME", k.path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", k.path() + "/run");
+        QProcess pierwsza, druga;
+        pierwsza.setProcessEnvironment(env);
+        pierwsza.start(QStringLiteral(KALMIRO_EXE), {"h"});
+        QVERIFY(pierwsza.waitForStarted(10000));
+        const QString pid = QString::number(pierwsza.processId());
+        // The main window: the tray icon's window bears the same name.
+        const auto glowneNaEkranie = [&pid] {
+            const QStringList okna = X(QStringLiteral("xdotool search --onlyvisible --pid ") + pid +
+                                       QStringLiteral(" --name '^Kalmiro 2.0$'"))
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& o : okna)
+                if (X(QStringLiteral("xdotool getwindowgeometry ") + o).contains(QLatin1String("727x553")))
+                    return true;
+            return false;
+        };
+        // Hidden, with its tray icon.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !X(QStringLiteral("xdotool search --pid ") + pid + QStringLiteral(" --classname .")).trimmed().isEmpty(),
+            30000);
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(k.path() + "/run"));
+        const QString gniazdo = GniazdoKopii((k.path() + "/dane/Kalmiro/dane.dat").toStdString());
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        QVERIFY(gniazdo.startsWith(k.path() + "/run/"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(gniazdo), 30000);
+        QVERIFY(!glowneNaEkranie());
+
+        druga.setProcessEnvironment(env);
+        druga.start(QStringLiteral(KALMIRO_EXE), {});
+        QVERIFY(druga.waitForFinished(30000));
+        QCOMPARE(druga.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(glowneNaEkranie(), 30000);
+        QCOMPARE(pierwsza.state(), QProcess::Running);
+        pierwsza.kill();
+        pierwsza.waitForFinished(10000);
     }
 
     // The editor belongs to the main window: a click on the disabled main
