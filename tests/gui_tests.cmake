@@ -24,3 +24,9 @@ kalmiro_test(test_pulpit SOURCES test_pulpit.cpp LIBS forms platform engine)
 target_compile_definitions(test_pulpit PRIVATE KALMIRO_EXE="$<TARGET_FILE:kalmiro>")
 add_dependencies(test_pulpit kalmiro)
 kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt6::DBus)
+# A StatusNotifierItem tray host played on a private session bus, on X11 with
+# openbox and on sway (swaybar's calls).
+kalmiro_test(test_zasobnik SOURCES test_zasobnik.cpp LIBS forms platform engine Qt6::DBus)
+kalmiro_test_wariant(test_zasobnik test_zasobnik_sway --sway)
+# The window manager's doings to a reminder under xfwm4 too (its roll-up).
+kalmiro_test_wariant(test_pulpit test_pulpit_xfwm4 --xfwm4 stanOkna zminimalizowanePrzypomnienieWraca)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The reminder and the editor on a real X desktop (Xvfb, openbox, trayer) that the test starts itself.
+// The reminder and the editor on a real X desktop (Xvfb, openbox or xfwm4, trayer) that the test starts itself.
 // Offscreen cannot show focus, stacking, minimising or the tray; this can.
 #include "JednaKopia.h"
 #include "edytor_pomoc.h"
@@ -18,6 +18,9 @@
 #include <cstring>
 
 namespace {
+
+// Under xfwm4 rather than openbox.
+bool Xfwm4 = false;
 
 QString X(const QString& polecenie)
 {
@@ -367,9 +370,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("polecenie");
         QTest::addColumn<QString>("stan");
-        QTest::newRow("zwinięte") << QStringList{"-b", "add,shaded"} << "_NET_WM_STATE_SHADED";
-        QTest::newRow("na innym pulpicie") << QStringList{"-t", "2"} << "_NET_WM_DESKTOP(CARDINAL) = 2";
-        QTest::newRow("poniżej innych") << QStringList{"-b", "add,below"} << "_NET_WM_STATE_BELOW";
+        QTest::addColumn<bool>("jest");
+        QTest::newRow("zwinięte") << QStringList{"-b", "add,shaded"} << "_NET_WM_STATE_SHADED" << true;
+        QTest::newRow("na innym pulpicie") << QStringList{"-t", "2"} << "_NET_WM_DESKTOP(CARDINAL) = 2" << true;
+        QTest::newRow("nie nad innymi") << QStringList{"-b", "remove,above"} << "_NET_WM_STATE_ABOVE" << false;
+        // xfwm4 never puts a window above the others below them too.
+        if (!Xfwm4)
+            QTest::newRow("poniżej innych") << QStringList{"-b", "add,below"} << "_NET_WM_STATE_BELOW" << true;
     }
 
     // Whatever the window manager or the user does to the reminder, it comes
@@ -378,6 +385,7 @@ private slots:
     {
         QFETCH(QStringList, polecenie);
         QFETCH(QString, stan);
+        QFETCH(bool, jest);
         Srodowisko s(Data(2009, 3, 30, 10, 0));
         s.ZapiszPlik({Zad("Spotkanie", Data(2009, 3, 30, 10, 0))});
         s.UtworzOkna();
@@ -391,7 +399,7 @@ private slots:
         // The program answers no event meanwhile: what the window manager
         // did is seen before the reminder can undo it.
         QVERIFY(Wmctrl(QStringList{"-i", "-r", QStringLiteral("0x%1").arg(okno, 0, 16)} + polecenie));
-        QVERIFY(CzekajNa([&] { return Stan(okno).contains(stan); }, 20000));
+        QVERIFY(CzekajNa([&] { return Stan(okno).contains(stan) == jest; }, 20000));
         QTRY_VERIFY_WITH_TIMEOUT(NaWidoku(okno) && Nad(okno, pole.id), 20000);
         QVERIFY(PrzypomnienieForm->isVisible());
         QVERIFY(!MainForm->MainTimer->isActive());
@@ -666,6 +674,12 @@ int main(int argc, char* argv[])
 {
     if (argc > 1 && std::strcmp(argv[1], "--pole") == 0)
         return PoleProgramu(argc, argv);
+    // "--xfwm4": under XFCE's window manager instead of openbox.
+    Xfwm4 = argc > 1 && std::strcmp(argv[1], "--xfwm4") == 0;
+    if (Xfwm4) {
+        --argc;
+        ++argv;
+    }
 
     Serwery serwery;
     const int ekran = serwery.Xvfb();
@@ -677,10 +691,13 @@ int main(int argc, char* argv[])
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
     // Qt asks the window manager what it supports as it starts: it comes first.
-    serwery.Uruchom({"openbox", "--sm-disable"});
+    if (Xfwm4)
+        serwery.Uruchom({"xfwm4", "--compositor=off", "--sm-client-disable"});
+    else
+        serwery.Uruchom({"openbox", "--sm-disable"});
     if (!CzekajNa([] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
                   60000)) {
-        std::fprintf(stderr, "openbox did not start\n");
+        std::fprintf(stderr, "the window manager did not start\n");
         return 1;
     }
     serwery.Uruchom({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24",

@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -483,45 +482,15 @@ int main(int argc, char* argv[])
 
     Serwery serwery;
     char szablon[] = "/tmp/kalmiro-wayland-XXXXXX";
-    char szablonSway[] = "/tmp/kalmiro-sway-XXXXXX";
-    if (!mkdtemp(szablon) || !mkdtemp(szablonSway))
+    if (!mkdtemp(szablon))
         return 1;
-    const std::string folder = szablon, folderSway = szablonSway;
+    const std::string folder = szablon;
     chmod(folder.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    // sway will not run as root: there it runs as nobody, in a runtime
-    // folder of its own; its sockets stay open to root.
-    std::vector<std::string> sway{"env",
-                                  "XDG_RUNTIME_DIR=" + folderSway,
-                                  "HOME=" + folderSway,
-                                  "WLR_BACKENDS=headless",
-                                  "WLR_LIBINPUT_NO_DEVICES=1",
-                                  "WLR_RENDERER=pixman"};
-    const std::string konfiguracja = folderSway + "/config";
-    if (FILE* f = std::fopen(konfiguracja.c_str(), "w"))
-        std::fclose(f);
-    if (geteuid() == 0) {
-        if (chown(folderSway.c_str(), 65534, 65534) != 0 || chown(konfiguracja.c_str(), 65534, 65534) != 0)
-            return 1;
-        sway.insert(sway.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    }
-    sway.insert(sway.end(), {"sway", "-c", konfiguracja});
-    serwery.Uruchom(sway);
+    const auto [wayland, ipc] = serwery.Sway();
     const std::string szyna = folder + "/szyna";
     serwery.Uruchom({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + szyna});
-    std::string wayland, ipc;
-    const bool gotowe = CzekajNa(
-        [&] {
-            const QDir d(QString::fromStdString(folderSway));
-            const QStringList w = d.entryList({"wayland-*"}, QDir::System).filter(QRegularExpression("^wayland-\\d+$"));
-            const QStringList s = d.entryList({"sway-ipc.*.sock"}, QDir::System);
-            if (w.isEmpty() || s.isEmpty() || access(szyna.c_str(), F_OK) != 0)
-                return false;
-            wayland = folderSway + "/" + w[0].toStdString();
-            ipc = folderSway + "/" + s[0].toStdString();
-            return true;
-        },
-        60000);
+    const bool gotowe = !wayland.empty() && CzekajNa([&] { return access(szyna.c_str(), F_OK) == 0; }, 60000);
     int wynik = 1;
     if (!gotowe) {
         std::fprintf(stderr, "sway or dbus-daemon did not start\n");
@@ -535,7 +504,7 @@ int main(int argc, char* argv[])
         TestWayland test;
         wynik = QTest::qExec(&test, argc, argv);
     }
-    Wyjscie("rm -rf '" + folder + "' '" + folderSway + "'");
+    Wyjscie("rm -rf '" + folder + "'");
     return wynik;
 }
 
