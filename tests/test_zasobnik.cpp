@@ -11,10 +11,10 @@
 #include <QDBusMessage>
 #include <QMenu>
 #include <QMutex>
-#include <QThread>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QThread>
 
 #include <cstring>
 
@@ -27,8 +27,8 @@ QString X(const QString& polecenie)
 
 bool Kliknij(QPoint p)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y()),
-                                                          "click", "1"}) == 0;
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"}) == 0;
 }
 
 }  // namespace
@@ -81,8 +81,9 @@ class TestZasobnik : public QObject {
     // Calls the program's item as the host does.
     bool Wywolaj(const QString& metoda, QPoint p = {})
     {
-        QDBusMessage m = QDBusMessage::createMethodCall(obserwator.Elementy().value(0), QStringLiteral("/StatusNotifierItem"),
-                                                        QStringLiteral("org.kde.StatusNotifierItem"), metoda);
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(obserwator.Elementy().value(0), QStringLiteral("/StatusNotifierItem"),
+                                           QStringLiteral("org.kde.StatusNotifierItem"), metoda);
         m << p.x() << p.y();
         return polaczenie.send(m);
     }
