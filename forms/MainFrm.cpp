@@ -677,8 +677,9 @@ void TMainForm::OtworzNaWezwanie(const QString& zeton)
     if (zZetonem)
         qputenv("XDG_ACTIVATION_TOKEN", zeton.toUtf8());
     // Without a token a Wayland compositor keeps a window where it is, but
-    // focuses one mapped anew.
-    else if (!OknaNadInnymi() && isVisible() && !isActiveWindow())
+    // focuses one mapped anew. (Not while the editor is open: it is what
+    // comes forward then.)
+    else if (!OknaNadInnymi() && isVisible() && !isActiveWindow() && isEnabled())
         hide();
     TrayIconDblClick();
     if (zZetonem)
