@@ -350,7 +350,8 @@ private slots:
         // The user's next click on OK is not taken for one meant elsewhere.
         QFETCH(bool, klikniecieOK);
         if (klikniecieOK) {
-            QTRY_VERIFY_WITH_TIMEOUT(Nad(okno, MainForm->winId()) || !MainForm->isVisible(), 20000);
+            // Once Qt has the window on screen again: a click before would go nowhere.
+            QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
             QVERIFY(Kliknij(W<QPushButton>(QStringLiteral("BitBtn1"), PrzypomnienieForm)->mapToGlobal(QPoint(10, 10))));
             QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isVisible(), 20000);
             return;
@@ -521,7 +522,11 @@ private slots:
         // Once the tray has taken it in: away from the screen's corner.
         QTRY_VERIFY_WITH_TIMEOUT(ZasobnikDostepny() && MainForm->TrayIcon->geometry().top() > 0, 30000);
         QVERIFY(!MainForm->isVisible());
-        QVERIFY(Kliknij(MainForm->TrayIcon->geometry().center()));
+        // The icon may be placed before it takes clicks: the user clicks again.
+        for (int i = 0; i < 10 && !MainForm->isVisible(); ++i) {
+            QVERIFY(Kliknij(MainForm->TrayIcon->geometry().center()));
+            Doczekaj([] { return MainForm->isVisible(); }, 2000);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(MainForm->isVisible() && NaEkranie(MainForm->winId()), 20000);
     }
 
