@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: one copy per data file, the "h" argument, the five windows.
+#include "Bezpiecznie.h"
 #include "FolderDanych.h"
+#include "JednaKopia.h"
 #include "LiniaPolecen.h"
 #include "MainFrm.h"
 #include "Platforma.h"
@@ -57,7 +59,8 @@ int main(int argc, char* argv[])
     };
     // The data file is settled once: the file, whether it and its folders
     // are the user's alone, and the lock that lets one copy at a time work
-    // on it (a second one ends here, before anything is read or written).
+    // on it (a second one asks the running copy to show its window and ends
+    // here, before anything is read or written).
     std::string plik;
     QString problem, obcy;
     Blokada blokada = Blokada::Wzieta;
@@ -69,8 +72,10 @@ int main(int argc, char* argv[])
     };
     if (!FolderProgramu.empty()) {
         ustal();
-        if (blokada == Blokada::Zajeta)
+        if (blokada == Blokada::Zajeta) {
+            WezwijDzialajacaKopie(plik);
             return 0;
+        }
         if (problem.isEmpty() && blokada == Blokada::Wzieta)
             RozpocznijWczytywanie(WatekBezczynny);
     }
@@ -80,8 +85,10 @@ int main(int argc, char* argv[])
     if (FolderProgramu.empty()) {
         FolderProgramu = FolderProgramuSystemu();
         ustal();
-        if (blokada == Blokada::Zajeta)
+        if (blokada == Blokada::Zajeta) {
+            WezwijDzialajacaKopie(plik);
             return 0;
+        }
     }
     PrzygotujAplikacje(aplikacja);
     // Data another user can change, or whose lock another user holds, is
@@ -96,6 +103,13 @@ int main(int argc, char* argv[])
         return 0;
     if (!WczytywanieWToku())
         RozpocznijWczytywanie(WatekBezczynny);
+    // A second start shows the window, as the tray does; the desktop may
+    // have no tray to bring it from.
+    if (blokada == Blokada::Wzieta)
+        NasluchujDrugiejKopii(plik, [](const QString& zeton) {
+            if (MainForm)
+                Bezpiecznie(MainForm, [zeton] { MainForm->OtworzNaWezwanie(zeton); })();
+        });
 
     UtworzGlowneOkno();
     // Handed over to the converter: the program ends as soon as the loop runs.

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -190,9 +191,15 @@ void TMainForm::UtworzIkoneZasobnika()
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QString::fromUtf8(WersjaProgramu::Tytul));
     TrayIcon->setContextMenu(TrayMenu);
+    // A StatusNotifierItem host reports a click as Trigger, never as a
+    // double-click; swaybar draws no menu of its own and asks for it
+    // (Context), where an X11 tray has Qt open it already.
     connect(TrayIcon, &QSystemTrayIcon::activated, this, Bezpiecznie(this, [this](QSystemTrayIcon::ActivationReason p) {
-                if (p == QSystemTrayIcon::DoubleClick)
+                if (p == QSystemTrayIcon::DoubleClick || p == QSystemTrayIcon::Trigger ||
+                    p == QSystemTrayIcon::MiddleClick)
                     TrayIconDblClick();
+                else if (p == QSystemTrayIcon::Context && !TrayMenu->isVisible())
+                    TrayMenu->popup(QCursor::pos());
             }));
 }
 
@@ -485,11 +492,16 @@ void TMainForm::SortujBiezace()
 void TMainForm::FormClose(QCloseEvent* Action)
 {
     Action->ignore();
-    // Without a tray a hidden window could never be brought back.
-    if (ZasobnikDostepny())
-        hide();
-    else
-        showMinimized();
+    // Without a tray the close box is the only way to end the program; a
+    // hidden window comes back when the program is started again.
+    if (!ZasobnikDostepny() &&
+        Dialogi::Pytanie(this, QStringLiteral("Na tym pulpicie nie ma zasobnika systemowego. Zakończyć program?\n\n"
+                                              "„Nie” tylko ukrywa okno: przypomnienia będą się pojawiać, a okno "
+                                              "wróci po ponownym uruchomieniu programu Kalmiro."))) {
+        Zamknij1Click();
+        return;
+    }
+    hide();
 }
 
 void TMainForm::PokazZmianeNaDysku(const std::string& komunikat, bool blad)
@@ -579,10 +591,9 @@ void ZwolnijOkna()
 
 void PokazNaStarcie(bool ukryty)
 {
+    // Hidden also without a tray: starting the program again brings the window.
     if (!ukryty)
         MainForm->show();
-    else if (!ZasobnikDostepny())
-        MainForm->showMinimized();
 }
 
 void TMainForm::ZamrozSiatki()
@@ -697,6 +708,21 @@ void TMainForm::Zamknij1Click()
 void TMainForm::Otwrzokno1Click()
 {
     TrayIconDblClick();
+}
+
+void TMainForm::OtworzNaWezwanie(const QString& zeton)
+{
+    const bool zZetonem = !zeton.isEmpty();
+    if (zZetonem)
+        qputenv("XDG_ACTIVATION_TOKEN", zeton.toUtf8());
+    // Without a token a Wayland compositor keeps a window where it is, but
+    // focuses one mapped anew. (Not while the editor is open: it is what
+    // comes forward then.)
+    else if (!OknaNadInnymi() && isVisible() && !isActiveWindow() && isEnabled())
+        hide();
+    TrayIconDblClick();
+    if (zZetonem)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void TMainForm::Button1Click()

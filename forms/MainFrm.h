@@ -119,6 +119,10 @@ public:
     void TrayIconDblClick();
     void Zamknij1Click();
     void Otwrzokno1Click();
+    // A second start of the program hands over to this one: the window
+    // comes forward as from the tray, with the activation token the second
+    // start was given (may be empty).
+    void OtworzNaWezwanie(const QString& zeton);
     void SpeedButton6Click();
     void Label13Click();
     void Button1Click();
@@ -169,5 +173,5 @@ T* Okno(T* const& okno)
 }
 
 // Shows the main window as the program starts: not at all for a hidden start,
-// unless there is no tray to bring it back from, then minimised.
+// with a tray or without (a second start brings the window).
 void PokazNaStarcie(bool ukryty);

@@ -68,8 +68,7 @@ void TMainForm::MainTimerTimer()
 
     // Not modal, above every other window, and not activated: the user
     // may be typing in another program.
-    okno->show();
-    okno->raise();
+    okno->Pokaz();
 
     // Filled before a recurring task moves on, so the window shows the
     // occurrence that fell due.

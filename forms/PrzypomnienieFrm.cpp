@@ -11,17 +11,23 @@
 #include "Platforma.h"
 #include "Powiadomienia.h"
 #include "WersjaProgramu.h"
+#include "Widocznosc.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 TPrzypomnienieForm* PrzypomnienieForm = nullptr;
 int TPrzypomnienieForm::MsOchrony = 1000;
+int TPrzypomnienieForm::MsPauzy = 2000;
 
 TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent) : QWidget(parent), ui(new Ui::TPrzypomnienieForm)
 {
@@ -51,13 +57,25 @@ TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent) : QWidget(parent), ui(ne
     setTabOrder(ui->PFOdloz, ui->BitBtn1);
 
     ui->BitBtn1->setIcon(Obrazek("ok"));
-    // Enter on OK confirms as Space does.
+    // Return and Enter anywhere in the window confirm (keyPressEvent).
     ui->BitBtn1->setAutoDefault(true);
+    ui->BitBtn1->setDefault(true);
     connect(ui->BitBtn1, &QPushButton::clicked, this, Bezpiecznie(this, &TPrzypomnienieForm::BitBtn1Click));
+
+    // Kept in sight: every virtual desktop, never shaded or below (X11).
+    TrzymajNaWidoku(this);
+    // Above the program's other windows too: the options window also stays
+    // above the others, and a click in it would otherwise cover the reminder.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+        if (w && isVisible() && w != windowHandle())
+            UstapMiejsca();
+    });
 }
 
 TPrzypomnienieForm::~TPrzypomnienieForm()
 {
+    if (trwa_)
+        Powiadomienia::Wycofaj();
     delete ui;
 }
 
@@ -107,6 +125,47 @@ int TPrzypomnienieForm::IndeksZadaniaNaEkranie() const
     return -1;
 }
 
+void TPrzypomnienieForm::Pokaz()
+{
+    trwa_ = true;
+    if (OknaNadInnymi())
+        PokazOkno(false);
+}
+
+void TPrzypomnienieForm::PokazOkno(bool ostroznie)
+{
+    // Only where a new window takes the keyboard by itself.
+    ostrozne_ = ostroznie && !OknaNadInnymi();
+    stracilo_ = false;
+    cisza_.start();
+    show();
+    raise();
+    UstapMiejsca();
+}
+
+void TPrzypomnienieForm::UstapMiejsca()
+{
+    // A window manager raises the window clicked within its layer and
+    // refuses to raise another one over it, so the others leave the layer.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint))
+            continue;
+        NadInnymi(w, false);
+        if (!ustapily_.contains(w))
+            ustapily_.append(w);
+    }
+}
+
+QList<QPair<QString, QString>> TPrzypomnienieForm::AkcjePowiadomienia() const
+{
+    QList<QPair<QString, QString>> akcje{{QStringLiteral("ok"), ui->BitBtn1->text()}};
+    // The postponements people pick most; the rest are in the window.
+    if (ui->PFOdloz->isEnabled())
+        for (int pozycja : {1, 3, 5, 8})
+            akcje.append({QStringLiteral("odloz-%1").arg(pozycja), ui->PFOdloz->itemText(pozycja)});
+    return akcje;
+}
+
 void TPrzypomnienieForm::ZwrocUwage()
 {
     // Every time, so a second reminder does not start where the first ended.
@@ -116,25 +175,73 @@ void TPrzypomnienieForm::ZwrocUwage()
         ui->BitBtn1->setFocus(Qt::OtherFocusReason);
     // The desktop marks the window; nothing moves, the keys stay where they are.
     UwagaOkna(this, true);
-    if (!OknaNadInnymi()) {
-        // What a screen reader says of the window: the subject as the
-        // summary, the other rows as the body.
-        const QString tekst = WierszePrzypomnienia(this).mid(1).join(QLatin1Char('\n'));
-        Powiadomienia::Pokaz(QString::fromStdString(ZadanieNaEkranie.Temat), tekst, [] {
-            if (StartDokonczony())
-                PrzypomnienieForm->Przywolaj();
-        });
+    if (OknaNadInnymi())
+        return;
+    // What a screen reader says of the window: the subject as the summary,
+    // the other rows as the body.
+    const QString tekst = WierszePrzypomnienia(this).mid(1).join(QLatin1Char('\n'));
+    QList<Powiadomienia::Akcja> akcje;
+    for (const auto& [klucz, napis] : AkcjePowiadomienia())
+        akcje.append({klucz, napis});
+    // Without an answer from the notification the reminder is never left
+    // unseen: the window comes up, wary of keys meant for elsewhere.
+    QPointer<TPrzypomnienieForm> ja(this);
+    const auto wSwietle = [ja] {
+        if (ja && ja->trwa_ && !ja->isVisible())
+            ja->PokazOkno(true);
+    };
+    Powiadomienia::Obsluga obsluga;
+    obsluga.naAkcje = [ja](const QString& klucz) {
+        if (ja)
+            ja->OdpowiedzZPowiadomienia(klucz);
+    };
+    obsluga.naZamkniecie = wSwietle;
+    obsluga.bezAkcji = wSwietle;
+    Powiadomienia::Pokaz(QString::fromStdString(ZadanieNaEkranie.Temat), tekst, akcje, std::move(obsluga));
+}
+
+void TPrzypomnienieForm::OdpowiedzZPowiadomienia(const QString& klucz)
+{
+    if (!trwa_)
+        return;
+    if (klucz == QLatin1String("default")) {
+        Przywolaj();
+        return;
     }
+    if (klucz.startsWith(QLatin1String("odloz-"))) {
+        const int pozycja = klucz.mid(6).toInt();
+        if (!ui->PFOdloz->isEnabled() || pozycja <= 0 || pozycja >= ui->PFOdloz->count())
+            return;
+        ui->PFOdloz->setCurrentIndex(pozycja);
+    } else if (klucz != QLatin1String("ok")) {
+        return;
+    }
+    // As OK in the window: the postponement the list shows.
+    Bezpiecznie(this, &TPrzypomnienieForm::BitBtn1Click)();
 }
 
 void TPrzypomnienieForm::Przywolaj()
 {
-    if (!isVisible())
+    if (!trwa_)
         return;
+    // The user asked for it: what comes now is meant for it.
+    ostrozne_ = false;
+    // A window mapped right after the user's click gets the keyboard.
+    if (!isVisible()) {
+        PokazOkno(false);
+        return;
+    }
     if (isMinimized())
         showNormal();
     raise();
-    activateWindow();
+    if (OknaNadInnymi() || qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN")) {
+        activateWindow();
+    } else if (!isActiveWindow()) {
+        // Without a token a Wayland compositor refuses to bring a window
+        // forward, but it focuses one mapped anew.
+        hide();
+        PokazOkno(false);
+    }
 }
 
 void TPrzypomnienieForm::BitBtn1Click()
@@ -165,6 +272,11 @@ void TPrzypomnienieForm::BitBtn1Click()
 
 void TPrzypomnienieForm::FormClose()
 {
+    trwa_ = false;
+    ostrozne_ = false;
+    for (const QPointer<QWidget>& w : std::exchange(ustapily_, {}))
+        if (w)
+            NadInnymi(w, true);
     Powiadomienia::Wycofaj();
     if (MainForm)
         MainForm->MainTimer->start();
@@ -179,11 +291,32 @@ void TPrzypomnienieForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TPrzypomnienieForm::keyPressEvent(QKeyEvent* event)
+{
+    // OK is the default button: Return and Enter confirm from anywhere in
+    // the window, with the postponement the list shows. (The first second
+    // and keys meant for elsewhere never get here.)
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        ui->BitBtn1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TPrzypomnienieForm::changeEvent(QEvent* event)
 {
-    // Seen: the mark asking for attention goes.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        UwagaOkna(this, false);
+    if (event->type() == QEvent::ActivationChange) {
+        // Seen: the mark asking for attention goes.
+        if (isActiveWindow())
+            UwagaOkna(this, false);
+        // Turned to from another window: the user means it.
+        if (isActiveWindow() && stracilo_)
+            ostrozne_ = false;
+        else if (!isActiveWindow() && isVisible())
+            stracilo_ = true;
+    }
     // Some window managers minimise it whatever it asks for; the scheduler
     // waits for this window, so it may not vanish from the screen. (Wayland
     // never tells a window it was minimised: there the notification's action
@@ -220,14 +353,29 @@ bool TPrzypomnienieForm::eventFilter(QObject* obj, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
+        // Typed at another window as this one came up, or still typing on:
+        // the keys go nowhere until the typing pauses.
+        if (Pojawienie.elapsed() < MsOchrony || (ostrozne_ && cisza_.elapsed() < MsPauzy)) {
+            if (event->type() == QEvent::KeyPress)
+                cisza_.start();
+            return true;
+        }
+        if (event->type() != QEvent::KeyRelease)
+            ostrozne_ = false;
+        if (!czekaNaObraz_ && !ostrozne_)
+            qApp->removeEventFilter(this);
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-        // Typed or clicked at another window as this one came up.
+        // Clicked at another window as this one came up.
         if (Pojawienie.elapsed() < MsOchrony)
             return true;
-        if (!czekaNaObraz_)
+        // A click into it is meant for it.
+        if (event->type() == QEvent::MouseButtonPress)
+            ostrozne_ = false;
+        if (!czekaNaObraz_ && !ostrozne_)
             qApp->removeEventFilter(this);
         break;
     default:
@@ -238,10 +386,12 @@ bool TPrzypomnienieForm::eventFilter(QObject* obj, QEvent* event)
 
 void TPrzypomnienieForm::showEvent(QShowEvent* event)
 {
-    Pojawienie.start();
-    czekaNaObraz_ = true;
-    qApp->installEventFilter(this);
+    // A window coming back from the window manager (unminimised) is the
+    // same reminder the user was just dealing with: its first click counts.
     if (!event->spontaneous()) {
+        Pojawienie.start();
+        czekaNaObraz_ = true;
+        qApp->installEventFilter(this);
         if (QScreen* ekran = QGuiApplication::primaryScreen()) {
             QRect r = frameGeometry();
             r.moveCenter(ekran->availableGeometry().center());

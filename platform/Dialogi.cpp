@@ -16,6 +16,13 @@ namespace {
 
 const QString Tytul = QString::fromUtf8(WersjaProgramu::Tytul);
 
+// Modal to the window it belongs to only: a reminder that comes meanwhile
+// (its window is nobody's child) must stay usable.
+void TylkoDlaOkna(QDialog& d)
+{
+    d.setWindowModality(Qt::WindowModal);
+}
+
 Odpowiedz Zapytaj(Rodzaj rodzaj, const QString& tytul, const QString& tekst, const QString& wartosc = QString())
 {
     return Automat(Wywolanie{rodzaj, tytul, tekst, wartosc});
@@ -28,6 +35,7 @@ int Skrzynka(QWidget* rodzic, QMessageBox::Icon ikona, const QString& tekst, QMe
     QMessageBox m(ikona, Tytul, tekst, przyciski, rodzic);
     m.setTextFormat(Qt::PlainText);
     m.setDefaultButton(domyslny);
+    TylkoDlaOkna(m);
     return m.exec();
 }
 
@@ -77,6 +85,7 @@ bool WprowadzTekst(QWidget* rodzic, const QString& tytul, const QString& pytanie
     d.setLabelText(pytanie);
     d.setTextValue(wynik);
     d.setInputMode(QInputDialog::TextInput);
+    TylkoDlaOkna(d);
     if (d.exec() != QDialog::Accepted)
         return false;
     wynik = d.textValue();
@@ -89,8 +98,12 @@ QString PlikDoZapisu(QWidget* rodzic, const QString& sugestia, const QString& fi
         Odpowiedz o = Zapytaj(Rodzaj::PlikZapisu, Tytul, sugestia, filtr);
         return o.ok ? o.tekst : QString();
     }
+    QFileDialog d(rodzic, QString(), sugestia, filtr);
+    d.setAcceptMode(QFileDialog::AcceptSave);
     // The backup never overwrites, so asking whether to overwrite would mislead.
-    return QFileDialog::getSaveFileName(rodzic, QString(), sugestia, filtr, nullptr, QFileDialog::DontConfirmOverwrite);
+    d.setOption(QFileDialog::DontConfirmOverwrite);
+    TylkoDlaOkna(d);
+    return d.exec() == QDialog::Accepted ? d.selectedFiles().value(0) : QString();
 }
 
 QString PlikDoOtwarcia(QWidget* rodzic, const QString& folder, const QString& filtr)
@@ -99,9 +112,12 @@ QString PlikDoOtwarcia(QWidget* rodzic, const QString& folder, const QString& fi
         Odpowiedz o = Zapytaj(Rodzaj::PlikOdczytu, Tytul, folder, filtr);
         return o.ok ? o.tekst : QString();
     }
+    QFileDialog d(rodzic, QString(), folder, filtr);
     // A mistyped name is refused here, where the user can correct it: the
     // import ends the program, which would otherwise happen for nothing.
-    return QFileDialog::getOpenFileName(rodzic, QString(), folder, filtr);
+    d.setFileMode(QFileDialog::ExistingFile);
+    TylkoDlaOkna(d);
+    return d.exec() == QDialog::Accepted ? d.selectedFiles().value(0) : QString();
 }
 
 }  // namespace Dialogi

@@ -10,12 +10,18 @@
 #include <QDBusPendingReply>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
+
+#include <utility>
 
 namespace {
 
 const QString Usluga = QStringLiteral("org.freedesktop.Notifications");
 const QString Sciezka = QStringLiteral("/org/freedesktop/Notifications");
+
+// Why the service says a notification went (NotificationClosed).
+constexpr uint ZamknietaWywolaniem = 3;
 
 // Every call is asynchronous: a service that hangs never holds up the
 // program, and one that fails is simply not used.
@@ -23,13 +29,17 @@ class Klient : public QObject {
     Q_OBJECT
 
 public:
-    std::function<void()> naAkcje;
-
-    void Pokaz(const QString& temat, const QString& tekst)
+    void Pokaz(const QString& temat, const QString& tekst, const QList<Powiadomienia::Akcja>& akcje,
+               Powiadomienia::Obsluga o)
     {
+        Wycofaj();
+        obsluga = std::move(o);
+        const quint64 numer = ++wyslane;
         QDBusConnection szyna = QDBusConnection::sessionBus();
-        if (!szyna.isConnected())
+        if (!szyna.isConnected()) {
+            BezAkcji(numer);
             return;
+        }
         if (!podlaczony) {
             szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("ActionInvoked"), this, SLOT(Akcja(uint, QString)));
             szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("NotificationClosed"), this,
@@ -37,41 +47,43 @@ public:
             szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("ActivationToken"), this, SLOT(Zeton(uint, QString)));
             podlaczony = true;
         }
-        Wycofaj();
-        const quint64 numer = ++wyslane;
         // A service that reads markup in the body gets the text escaped:
         // what the user typed is shown as it is.
         auto* pytanie = new QDBusPendingCallWatcher(
             szyna.asyncCall(QDBusMessage::createMethodCall(Usluga, Sciezka, Usluga, QStringLiteral("GetCapabilities"))),
             this);
         connect(pytanie, &QDBusPendingCallWatcher::finished, this,
-                [this, numer, temat, tekst](QDBusPendingCallWatcher* w) {
+                [this, numer, temat, tekst, akcje](QDBusPendingCallWatcher* w) {
                     w->deleteLater();
                     QDBusPendingReply<QStringList> mozliwosci = *w;
                     // A newer reminder, or this one confirmed already.
-                    if (mozliwosci.isError() || numer != wyslane)
+                    if (numer != wyslane)
                         return;
+                    if (mozliwosci.isError()) {
+                        BezAkcji(numer);
+                        return;
+                    }
                     const bool znaczniki = mozliwosci.value().contains(QStringLiteral("body-markup"));
-                    Wyslij(numer, temat, znaczniki ? tekst.toHtmlEscaped() : tekst);
+                    const bool zAkcjami = mozliwosci.value().contains(QStringLiteral("actions"));
+                    Wyslij(numer, temat, znaczniki ? tekst.toHtmlEscaped() : tekst, akcje);
+                    if (!zAkcjami)
+                        BezAkcji(numer);
                 });
     }
 
     void Wycofaj()
     {
         ++wyslane;
-        if (id == 0)
-            return;
-        QDBusMessage m = QDBusMessage::createMethodCall(Usluga, Sciezka, Usluga, QStringLiteral("CloseNotification"));
-        m << id;
-        id = 0;
+        obsluga = {};
         zeton.clear();
-        QDBusConnection::sessionBus().call(m, QDBus::NoBlock);
+        if (id != 0)
+            Zamknij(std::exchange(id, 0));
     }
 
 public slots:
     void Akcja(uint numer, const QString& klucz)
     {
-        if (numer == 0 || numer != id || klucz != QLatin1String("default") || !naAkcje)
+        if (numer == 0 || numer != id || !obsluga.naAkcje)
             return;
         // A Wayland compositor lets a window come forward with the token the
         // service handed over for this click; Qt takes it from here.
@@ -79,7 +91,9 @@ public slots:
         if (zZetonem)
             qputenv("XDG_ACTIVATION_TOKEN", zeton.toUtf8());
         zeton.clear();
-        naAkcje();
+        // A copy: the handler may send the next notification.
+        const auto naAkcje = obsluga.naAkcje;
+        naAkcje(klucz);
         if (zZetonem)
             qunsetenv("XDG_ACTIVATION_TOKEN");
     }
@@ -90,35 +104,68 @@ public slots:
             zeton = wartosc;
     }
 
-    void Zamknieta(uint numer, uint)
+    void Zamknieta(uint numer, uint powod)
     {
-        if (numer == id)
-            id = 0;
+        if (numer == 0 || numer != id)
+            return;
+        id = 0;
+        if (powod != ZamknietaWywolaniem && obsluga.naZamkniecie) {
+            const auto naZamkniecie = obsluga.naZamkniecie;
+            naZamkniecie();
+        }
     }
 
 private:
-    void Wyslij(quint64 numer, const QString& temat, const QString& tekst)
+    void Wyslij(quint64 numer, const QString& temat, const QString& tekst, const QList<Powiadomienia::Akcja>& akcje)
     {
         QDBusMessage m = QDBusMessage::createMethodCall(Usluga, Sciezka, Usluga, QStringLiteral("Notify"));
         QVariantMap wskazowki;
         // Critical: the desktop keeps it until the user answers.
         wskazowki.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+        // Kept after its action where the service can, so it can bring the
+        // window forward again.
+        wskazowki.insert(QStringLiteral("resident"), true);
         wskazowki.insert(QStringLiteral("desktop-entry"), QStringLiteral("kalmiro"));
-        m << QStringLiteral("Kalmiro") << uint(0) << QStringLiteral("kalmiro") << temat << tekst
-          << QStringList{QStringLiteral("default"), QStringLiteral("Pokaż")} << wskazowki << int(0);
+        QStringList lista{QStringLiteral("default"), QStringLiteral("Pokaż")};
+        for (const Powiadomienia::Akcja& a : akcje)
+            lista << a.klucz << a.tekst;
+        m << QStringLiteral("Kalmiro") << uint(0) << QStringLiteral("kalmiro") << temat << tekst << lista << wskazowki
+          << int(0);
         auto* w = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
         connect(w, &QDBusPendingCallWatcher::finished, this, [this, numer](QDBusPendingCallWatcher* w) {
             w->deleteLater();
             QDBusPendingReply<uint> odpowiedz = *w;
-            if (odpowiedz.isError())
+            if (odpowiedz.isError()) {
+                BezAkcji(numer);
                 return;
-            id = odpowiedz.value();
+            }
             // Confirmed while the service was answering: take it back.
             if (numer != wyslane)
-                Wycofaj();
+                Zamknij(odpowiedz.value());
+            else
+                id = odpowiedz.value();
         });
     }
 
+    static void Zamknij(uint numer)
+    {
+        QDBusMessage m = QDBusMessage::createMethodCall(Usluga, Sciezka, Usluga, QStringLiteral("CloseNotification"));
+        m << numer;
+        QDBusConnection::sessionBus().call(m, QDBus::NoBlock);
+    }
+
+    // Later, from the event loop, and only while `numer` is the last one.
+    void BezAkcji(quint64 numer)
+    {
+        QTimer::singleShot(0, this, [this, numer] {
+            if (numer == wyslane && obsluga.bezAkcji) {
+                const auto bezAkcji = obsluga.bezAkcji;
+                bezAkcji();
+            }
+        });
+    }
+
+    Powiadomienia::Obsluga obsluga;
     bool podlaczony = false;
     quint64 wyslane = 0;
     uint id = 0;
@@ -133,7 +180,7 @@ Klient* klient = nullptr;
 
 namespace Powiadomienia {
 
-void Pokaz(const QString& temat, const QString& tekst, std::function<void()> naAkcje)
+void Pokaz(const QString& temat, const QString& tekst, const QList<Akcja>& akcje, Obsluga obsluga)
 {
     try {
         if (!klient) {
@@ -141,8 +188,7 @@ void Pokaz(const QString& temat, const QString& tekst, std::function<void()> naA
             klient->setObjectName(QStringLiteral("KlientPowiadomien"));
             klient->setParent(QCoreApplication::instance());
         }
-        klient->naAkcje = std::move(naAkcje);
-        klient->Pokaz(temat, tekst);
+        klient->Pokaz(temat, tekst, akcje, std::move(obsluga));
     } catch (...) {
         // The window shows all the same.
     }

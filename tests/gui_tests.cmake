@@ -18,9 +18,11 @@ target_compile_definitions(test_moduly PRIVATE
   KALMIRO_BINDIR="${CMAKE_INSTALL_BINDIR}"
   KALMIRO_LIBDIR="${CMAKE_INSTALL_LIBDIR}")
 # On a desktop the test starts for itself: X11 with openbox and trayer, and
-# Wayland (weston) with a private session bus.
+# Wayland (headless sway, typed at through wtype) with a private session bus.
 find_package(Qt6 REQUIRED COMPONENTS DBus)
 kalmiro_test(test_pulpit SOURCES test_pulpit.cpp LIBS forms platform engine)
+target_compile_definitions(test_pulpit PRIVATE KALMIRO_EXE="$<TARGET_FILE:kalmiro>")
+add_dependencies(test_pulpit kalmiro)
 kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt6::DBus)
 # As a screen reader sees the program: the program itself on an X desktop the
 # test starts with the accessibility bus, read with python3-pyatspi.
@@ -48,3 +50,9 @@ add_dependencies(test_synchronizacja kalmiro_kalendarz)
 kalmiro_test(test_zewnetrzne SOURCES test_zewnetrzne.cpp LIBS forms platform engine)
 target_compile_definitions(test_zewnetrzne PRIVATE KALMIRO_EXE="$<TARGET_FILE:kalmiro>")
 add_dependencies(test_zewnetrzne kalmiro)
+# A StatusNotifierItem tray host played on a private session bus, on X11 with
+# openbox and on sway (swaybar's calls).
+kalmiro_test(test_zasobnik SOURCES test_zasobnik.cpp LIBS forms platform engine Qt6::DBus)
+kalmiro_test_wariant(test_zasobnik test_zasobnik_sway --sway)
+# The window manager's doings to a reminder under xfwm4 too (its roll-up).
+kalmiro_test_wariant(test_pulpit test_pulpit_xfwm4 --xfwm4 stanOkna zminimalizowanePrzypomnienieWraca)

@@ -86,6 +86,7 @@ private slots:
     void zaznaczPoEdycji();
     void zamkniecieIZasobnik_data();
     void zamkniecieIZasobnik();
+    void zamknijZapisuje_data();
     void zamknijZapisuje();
     void argumentH_data();
     void argumentH();
@@ -580,8 +581,9 @@ void TestMainFrm::zamkniecieIZasobnik_data()
     QTest::addColumn<bool>("zasobnik");
     QTest::addColumn<QString>("powrot");
     QTest::newRow("zasobnik, dwuklik") << true << "TrayIconDblClick";
+    QTest::newRow("zasobnik, kliknięcie") << true << "Trigger";
     QTest::newRow("zasobnik, Otwórz okno") << true << "Otwrzokno1";
-    QTest::newRow("bez zasobnika, Otwórz okno") << false << "Otwrzokno1";
+    QTest::newRow("bez zasobnika, drugi start") << false << "OtworzNaWezwanie";
 }
 
 void TestMainFrm::zamkniecieIZasobnik()
@@ -595,15 +597,16 @@ void TestMainFrm::zamkniecieIZasobnik()
     okno->show();
     QVERIFY(QTest::qWaitForWindowExposed(okno));
 
+    // Without a tray the close box asks whether to end the program; "Nie"
+    // hides the window all the same.
     QVERIFY(!okno->close());
     QCOMPARE(MainForm, okno);
-    if (zasobnik) {
-        QVERIFY(okno->isHidden());
-    } else {
-        // Without a tray the window could not come back: it is minimised.
-        QVERIFY(okno->isVisible());
-        QVERIFY(okno->isMinimized());
-    }
+    QVERIFY(okno->isHidden());
+    const auto pytania = s.Wywolania(Dialogi::Rodzaj::Pytanie);
+    QCOMPARE(pytania.size(), zasobnik ? 0 : 1);
+    if (!zasobnik)
+        QVERIFY2(pytania[0].tekst.startsWith("Na tym pulpicie nie ma zasobnika systemowego. Zakończyć program?"),
+                 qPrintable(pytania[0].tekst));
     // Timers go on while the window is away.
     okno->MainTimer->start();
     QVERIFY(okno->MainTimer->isActive());
@@ -618,24 +621,41 @@ void TestMainFrm::zamkniecieIZasobnik()
 
     if (powrot == "Otwrzokno1")
         menu[0]->trigger();
+    else if (powrot == "OtworzNaWezwanie")
+        okno->OtworzNaWezwanie(QString());
     else
-        emit okno->TrayIcon->activated(QSystemTrayIcon::DoubleClick);
+        emit okno->TrayIcon->activated(powrot == "Trigger" ? QSystemTrayIcon::Trigger : QSystemTrayIcon::DoubleClick);
     QVERIFY(okno->isVisible());
     QVERIFY(!okno->isMinimized());
 }
 
+void TestMainFrm::zamknijZapisuje_data()
+{
+    QTest::addColumn<bool>("zasobnik");
+    QTest::newRow("Zamknij w menu zasobnika") << true;
+    // The close box is the way out where there is no tray: "Tak" ends it.
+    QTest::newRow("bez zasobnika, zamknięcie okna i Tak") << false;
+}
+
 void TestMainFrm::zamknijZapisuje()
 {
+    QFETCH(bool, zasobnik);
     Srodowisko s(Data(2009, 3, 30, 10, 0));
     s.ZapiszPlik({Zad("Zostaje", Data(2009, 3, 31, 8, 0))}, {"notatka"});
     s.UtworzOkna();
+    ZasobnikWymuszony = zasobnik ? 1 : 0;
     // Shown, so its refusal to close must not stop the program from ending.
     MainForm->show();
     QFile::remove(s.Plik());
 
     QAction* zamknij = MainForm->TrayMenu->findChild<QAction*>("Zamknij1");
     QVERIFY(zamknij);
-    QTimer::singleShot(0, zamknij, &QAction::trigger);
+    if (zasobnik) {
+        QTimer::singleShot(0, zamknij, &QAction::trigger);
+    } else {
+        s.odpowiedzi << Dialogi::Odpowiedz{true, {}};
+        QTimer::singleShot(0, MainForm, &QWidget::close);
+    }
     bool zawislo = false;
     QTimer::singleShot(5000, qApp, [&] {
         zawislo = true;
@@ -686,7 +706,7 @@ void TestMainFrm::pokazNaStarcie_data()
     QTest::newRow("zwykły start") << false << true << true << false;
     QTest::newRow("zwykły start bez zasobnika") << false << false << true << false;
     QTest::newRow("h") << true << true << false << false;
-    QTest::newRow("h bez zasobnika") << true << false << true << true;
+    QTest::newRow("h bez zasobnika") << true << false << false << false;
 }
 
 void TestMainFrm::pokazNaStarcie()

@@ -543,6 +543,38 @@ private slots:
         }
     }
 
+    void enterZatwierdzaZListy_data()
+    {
+        QTest::addColumn<int>("klawisz");
+        QTest::addColumn<int>("modyfikatory");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter na klawiaturze numerycznej") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    // OK is the default button: Return in the postponement list confirms
+    // with the postponement the list shows.
+    void enterZatwierdzaZListy()
+    {
+        QFETCH(int, klawisz);
+        QFETCH(int, modyfikatory);
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Nasze", Data(2009, 3, 30, 10, 0))});
+        s.UtworzOkna();
+        MainForm->MainTimerTimer();
+        QVERIFY(PrzypomnienieForm->isVisible());
+        QVERIFY(PF()->BitBtn1->isDefault());
+        QCOMPARE(PrzypomnienieForm->focusWidget(), PF()->PFOdloz);
+        QTRY_VERIFY_WITH_TIMEOUT(PrzypomnienieForm->Pojawienie.elapsed() > TPrzypomnienieForm::MsOchrony, 5000);
+        QTest::keyClick(PF()->PFOdloz, Qt::Key_Down);
+        QTest::keyClick(PF()->PFOdloz, Qt::Key_Down);
+        QTest::keyClick(PF()->PFOdloz, Qt::Key_Down);
+        QCOMPARE(PF()->PFOdloz->currentText(), QStringLiteral("15 mintut"));
+        QTest::keyClick(PF()->PFOdloz, Qt::Key(klawisz), Qt::KeyboardModifiers(modyfikatory));
+        QVERIFY(!PrzypomnienieForm->isVisible());
+        QCOMPARE(Q(FormatujDomyslnie(Zadania[0].Czas)), Q(FormatujDomyslnie(Data(2009, 3, 30, 10, 15))));
+        QVERIFY(!Zadania[0].Pokazane);
+    }
+
     // Closed by the window system: as OK without a postponement.
     void zamkniecieZZewnatrz()
     {

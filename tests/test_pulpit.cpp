@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The reminder and the editor on a real X desktop (Xvfb, openbox, trayer) that the test starts itself.
+// The reminder and the editor on a real X desktop (Xvfb, openbox or xfwm4, trayer) that the test starts itself.
 // Offscreen cannot show focus, stacking, minimising or the tray; this can.
+#include "JednaKopia.h"
 #include "edytor_pomoc.h"
 #include "serwery_pomoc.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 
 #include <cstring>
 
 namespace {
+
+// Under xfwm4 rather than openbox.
+bool Xfwm4 = false;
 
 QString X(const QString& polecenie)
 {
@@ -178,6 +185,52 @@ bool PoOchronie()
         30000);
 }
 
+// The window's state and desktop, as xprop prints them.
+QString Stan(qulonglong okno)
+{
+    return X(QStringLiteral("xprop -id ") + Nr(okno) + QStringLiteral(" _NET_WM_STATE _NET_WM_DESKTOP"));
+}
+
+// In sight: mapped, on every desktop, above the others, not shaded, below or hidden.
+bool NaWidoku(qulonglong okno)
+{
+    const QString s = Stan(okno);
+    return NaEkranie(okno) && s.contains(QLatin1String("_NET_WM_DESKTOP(CARDINAL) = 4294967295")) &&
+           s.contains(QLatin1String("_NET_WM_STATE_ABOVE")) && !s.contains(QLatin1String("_NET_WM_STATE_SHADED")) &&
+           !s.contains(QLatin1String("_NET_WM_STATE_BELOW")) && !s.contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
+}
+
+// Waits for `warunek`, the program answering meanwhile.
+bool Doczekaj(const std::function<bool()>& warunek, int ms = 20000)
+{
+    return CzekajNa(
+        [&warunek] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            return warunek();
+        },
+        ms);
+}
+
+// A point of `okno` on screen that `zakryte` does not cover, on no control.
+QPoint WolneMiejsce(QWidget* okno, QWidget* zakryte)
+{
+    const QRect z = zakryte->frameGeometry().adjusted(-10, -10, 10, 10);
+    for (int y = 5; y < okno->height(); y += 10)
+        for (int x = 5; x < okno->width(); x += 10) {
+            const QPoint p = okno->mapToGlobal(QPoint(x, y));
+            if (!z.contains(p) && !okno->childAt(x, y))
+                return p;
+        }
+    return {};
+}
+
+bool Wmctrl(const QStringList& argumenty)
+{
+    QProcess p;
+    p.start(QStringLiteral("wmctrl"), argumenty);
+    return p.waitForFinished(20000) && p.exitCode() == 0;
+}
+
 }  // namespace
 
 class TestPulpit : public QObject {
@@ -271,7 +324,13 @@ private slots:
 
     // Minimised by the window manager, the reminder comes back: the
     // scheduler waits for it, so it may not wait behind an unseen window.
-    // Called for, it comes to the front.
+    // The first click on OK then counts; called for, it comes to the front.
+    void zminimalizowanePrzypomnienieWraca_data()
+    {
+        QTest::addColumn<bool>("klikniecieOK");
+        QTest::newRow("kliknięcie OK") << true;
+        QTest::newRow("przywołane") << false;
+    }
     void zminimalizowanePrzypomnienieWraca()
     {
         Srodowisko s(Data(2009, 3, 30, 10, 0));
@@ -282,11 +341,21 @@ private slots:
         const qulonglong okno = PrzypomnienieForm->winId();
         Obserwator o(PrzypomnienieForm);
 
+        QVERIFY(PoOchronie());
         QVERIFY(Xdotool({"windowminimize", Nr(okno)}));
         QTRY_VERIFY_WITH_TIMEOUT(o.zminimalizowane, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isMinimized() && NaEkranie(okno), 20000);
         QVERIFY(PrzypomnienieForm->isVisible());
         QVERIFY(!MainForm->MainTimer->isActive());
+        // The user's next click on OK is not taken for one meant elsewhere.
+        QFETCH(bool, klikniecieOK);
+        if (klikniecieOK) {
+            // Once Qt has the window on screen again: a click before would go nowhere.
+            QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
+            QVERIFY(Kliknij(W<QPushButton>(QStringLiteral("BitBtn1"), PrzypomnienieForm)->mapToGlobal(QPoint(10, 10))));
+            QTRY_VERIFY_WITH_TIMEOUT(!PrzypomnienieForm->isVisible(), 20000);
+            return;
+        }
 
         // Called for (a desktop notification's action where there is no
         // window above the others): it comes forward and takes the keys.
@@ -296,6 +365,218 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Aktywne() == pole.id && !PrzypomnienieForm->isActiveWindow(), 20000);
         PrzypomnienieForm->Przywolaj();
         QTRY_VERIFY_WITH_TIMEOUT(PrzypomnienieForm->isActiveWindow() && Aktywne() == okno, 20000);
+    }
+
+    void stanOkna_data()
+    {
+        QTest::addColumn<QStringList>("polecenie");
+        QTest::addColumn<QString>("stan");
+        QTest::addColumn<bool>("jest");
+        QTest::newRow("zwinięte") << QStringList{"-b", "add,shaded"} << "_NET_WM_STATE_SHADED" << true;
+        QTest::newRow("na innym pulpicie") << QStringList{"-t", "2"} << "_NET_WM_DESKTOP(CARDINAL) = 2" << true;
+        QTest::newRow("nie nad innymi") << QStringList{"-b", "remove,above"} << "_NET_WM_STATE_ABOVE" << false;
+        // xfwm4 never puts a window above the others below them too.
+        if (!Xfwm4)
+            QTest::newRow("poniżej innych") << QStringList{"-b", "add,below"} << "_NET_WM_STATE_BELOW" << true;
+    }
+
+    // Whatever the window manager or the user does to the reminder, it comes
+    // back in sight, on every desktop, and the scheduler goes on waiting for it.
+    void stanOkna()
+    {
+        QFETCH(QStringList, polecenie);
+        QFETCH(QString, stan);
+        QFETCH(bool, jest);
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Spotkanie", Data(2009, 3, 30, 10, 0))});
+        s.UtworzOkna();
+        Pole pole;
+        QVERIFY(pole.Uruchom());
+        MainForm->MainTimerTimer();
+        QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
+        const qulonglong okno = PrzypomnienieForm->winId();
+        QTRY_VERIFY_WITH_TIMEOUT(NaWidoku(okno), 20000);
+
+        // The program answers no event meanwhile: what the window manager
+        // did is seen before the reminder can undo it.
+        QVERIFY(Wmctrl(QStringList{"-i", "-r", QStringLiteral("0x%1").arg(okno, 0, 16)} + polecenie));
+        QVERIFY(CzekajNa([&] { return Stan(okno).contains(stan) == jest; }, 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(NaWidoku(okno) && Nad(okno, pole.id), 20000);
+        QVERIFY(PrzypomnienieForm->isVisible());
+        QVERIFY(!MainForm->MainTimer->isActive());
+        QCOMPARE(Aktywne(), pole.id);
+    }
+
+    void przypomnienieWCzasieDialogu_data()
+    {
+        QTest::addColumn<int>("rodzaj");
+        QTest::newRow("Kopia została wykonana") << int(Dialogi::Rodzaj::Informacja);
+        QTest::newRow("pytanie o usunięcie") << int(Dialogi::Rodzaj::Pytanie);
+        QTest::newRow("Podaj nazwę notatki:") << int(Dialogi::Rodzaj::Tekst);
+        QTest::newRow("zapis kopii") << int(Dialogi::Rodzaj::PlikZapisu);
+    }
+
+    // A reminder that comes while a dialog of the program is open can be
+    // answered, and the dialog goes on as before.
+    void przypomnienieWCzasieDialogu()
+    {
+        QFETCH(int, rodzaj);
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Spotkanie", Data(2009, 3, 30, 10, 0))});
+        s.UtworzOkna();
+        // Real dialogs, as the user sees them.
+        Dialogi::Automat = nullptr;
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm, 20000));
+        const QString plik = s.katalog.path() + QStringLiteral("/kopia.dat");
+
+        bool przypomnienieZamkniete = false, dialogDziala = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* d = nullptr;
+            if (!Doczekaj([&d] { return (d = QApplication::activeModalWidget()) && d->isActiveWindow(); }))
+                return;
+            MainForm->MainTimerTimer();
+            const QPoint ok = W<QPushButton>(QStringLiteral("BitBtn1"), PrzypomnienieForm)->mapToGlobal(QPoint(10, 10));
+            przypomnienieZamkniete = QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000) && PoOchronie() &&
+                                     Kliknij(ok) && Doczekaj([] { return !PrzypomnienieForm->isVisible(); });
+            // The user turns to the dialog and answers it by keyboard.
+            dialogDziala =
+                Xdotool({"windowactivate", "--sync", Nr(d->winId())}) && Doczekaj([d] { return d->isActiveWindow(); });
+            if (rodzaj == int(Dialogi::Rodzaj::Tekst))
+                dialogDziala = dialogDziala && Xdotool({"type", "--delay", "40", "abc"});
+            if (rodzaj == int(Dialogi::Rodzaj::PlikZapisu))
+                dialogDziala = dialogDziala && Xdotool({"key", "ctrl+a"}) && Xdotool({"type", "--delay", "20", plik});
+            dialogDziala = dialogDziala && Xdotool({"key", "Return"});
+        });
+        // A dialog that cannot be answered does not hold the test for ever.
+        QTimer awaryjnie;
+        connect(&awaryjnie, &QTimer::timeout, [] {
+            if (QWidget* d = QApplication::activeModalWidget())
+                d->close();
+        });
+        awaryjnie.start(90000);
+
+        QString wynik;
+        switch (Dialogi::Rodzaj(rodzaj)) {
+        case Dialogi::Rodzaj::Informacja:
+            Dialogi::Informacja(OptionsForm, QStringLiteral("Kopia została wykonana"));
+            wynik = QStringLiteral("OK");
+            break;
+        case Dialogi::Rodzaj::Pytanie:
+            wynik = Dialogi::Pytanie(MainForm, QStringLiteral("Czy na pewno chcesz usunąć to zadanie?"))
+                        ? QStringLiteral("Tak")
+                        : QStringLiteral("Nie");
+            break;
+        case Dialogi::Rodzaj::Tekst:
+            wynik = QStringLiteral("notatka ");
+            if (!Dialogi::WprowadzTekst(MainForm, QStringLiteral("Kalmiro 2.0"), QStringLiteral("Podaj nazwę notatki:"),
+                                        wynik))
+                wynik = QStringLiteral("anulowane");
+            break;
+        default:
+            wynik = Dialogi::PlikDoZapisu(OptionsForm, QStringLiteral("Kalmiro - kopia"),
+                                          QStringLiteral("Plik programu Kalmiro (*.dat)"));
+            break;
+        }
+        awaryjnie.stop();
+        QVERIFY(przypomnienieZamkniete);
+        QVERIFY(dialogDziala);
+        QVERIFY(Zadania[0].Pokazane);
+        // The input box starts with its text selected: typing replaces it.
+        const QString oczekiwany[] = {QStringLiteral("Tak"), QStringLiteral("OK"), QString(), QStringLiteral("abc"),
+                                      plik};
+        QCOMPARE(wynik, oczekiwany[rodzaj]);
+    }
+
+    // With the options window open, a click in it leaves the reminder in
+    // sight above it (both stay above other windows).
+    void przypomnienieNadOpcjami()
+    {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.ZapiszPlik({Zad("Spotkanie", Data(2009, 3, 30, 10, 0))});
+        s.UtworzOkna();
+        MainForm->SpeedButton6Click();
+        QVERIFY(QTest::qWaitForWindowExposed(OptionsForm, 20000));
+        MainForm->MainTimerTimer();
+        QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
+        const qulonglong okno = PrzypomnienieForm->winId(), opcje = OptionsForm->winId();
+        QTRY_VERIFY_WITH_TIMEOUT(Nad(okno, opcje), 20000);
+
+        const QPoint p = WolneMiejsce(OptionsForm, PrzypomnienieForm);
+        QVERIFY(!p.isNull());
+        QVERIFY(Kliknij(p));
+        QTRY_VERIFY_WITH_TIMEOUT(OptionsForm->isActiveWindow() && Aktywne() == opcje, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(Nad(okno, opcje), 20000);
+        QVERIFY(NaEkranie(okno));
+        QVERIFY(!PrzypomnienieForm->isActiveWindow());
+        // Answered, it gives the options window its place back.
+        W<QPushButton>(QStringLiteral("BitBtn1"), PrzypomnienieForm)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(Stan(opcje).contains(QLatin1String("_NET_WM_STATE_ABOVE")), 20000);
+    }
+
+    // A click on the tray icon opens the window, as a double-click does.
+    void klikniecieIkony()
+    {
+        Srodowisko s(Data(2009, 3, 30, 10, 0));
+        s.UtworzOkna();
+        // Once the tray has taken it in: away from the screen's corner.
+        QTRY_VERIFY_WITH_TIMEOUT(ZasobnikDostepny() && MainForm->TrayIcon->geometry().top() > 0, 30000);
+        QVERIFY(!MainForm->isVisible());
+        // The icon may be placed before it takes clicks: the user clicks again.
+        for (int i = 0; i < 10 && !MainForm->isVisible(); ++i) {
+            QVERIFY(Kliknij(MainForm->TrayIcon->geometry().center()));
+            Doczekaj([] { return MainForm->isVisible(); }, 2000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(MainForm->isVisible() && NaEkranie(MainForm->winId()), 20000);
+    }
+
+    // A second start of the program, from the menu say, shows the window of
+    // the copy running hidden; the second ends.
+    void drugiStartPokazujeOkno()
+    {
+        QTemporaryDir k;
+        for (const char* d : {"dane", "config", "run"})
+            QVERIFY(QDir(k.path()).mkpath(QString::fromLatin1(d)));
+        QFile::setPermissions(k.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", k.path() + "/dane");
+        env.insert("XDG_CONFIG_HOME", k.path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", k.path() + "/run");
+        QProcess pierwsza, druga;
+        pierwsza.setProcessEnvironment(env);
+        pierwsza.start(QStringLiteral(KALMIRO_EXE), {"h"});
+        QVERIFY(pierwsza.waitForStarted(10000));
+        const QString pid = QString::number(pierwsza.processId());
+        // The main window: the tray icon's window bears the same name.
+        const auto glowneNaEkranie = [&pid] {
+            const QStringList okna = X(QStringLiteral("xdotool search --onlyvisible --pid ") + pid +
+                                       QStringLiteral(" --name '^Kalmiro 2.0$'"))
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& o : okna)
+                if (X(QStringLiteral("xdotool getwindowgeometry ") + o).contains(QLatin1String("727x553")))
+                    return true;
+            return false;
+        };
+        // Hidden, with its tray icon.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !X(QStringLiteral("xdotool search --pid ") + pid + QStringLiteral(" --classname .")).trimmed().isEmpty(),
+            30000);
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(k.path() + "/run"));
+        const QString gniazdo = GniazdoKopii((k.path() + "/dane/Kalmiro/dane.dat").toStdString());
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        QVERIFY(gniazdo.startsWith(k.path() + "/run/"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(gniazdo), 30000);
+        QVERIFY(!glowneNaEkranie());
+
+        druga.setProcessEnvironment(env);
+        druga.start(QStringLiteral(KALMIRO_EXE), {});
+        QVERIFY(druga.waitForFinished(30000));
+        QCOMPARE(druga.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(glowneNaEkranie(), 30000);
+        QCOMPARE(pierwsza.state(), QProcess::Running);
+        pierwsza.kill();
+        pierwsza.waitForFinished(10000);
     }
 
     // The editor belongs to the main window: a click on the disabled main
@@ -398,6 +679,12 @@ int main(int argc, char* argv[])
 {
     if (argc > 1 && std::strcmp(argv[1], "--pole") == 0)
         return PoleProgramu(argc, argv);
+    // "--xfwm4": under XFCE's window manager instead of openbox.
+    Xfwm4 = argc > 1 && std::strcmp(argv[1], "--xfwm4") == 0;
+    if (Xfwm4) {
+        --argc;
+        ++argv;
+    }
 
     Serwery serwery;
     const int ekran = serwery.Xvfb();
@@ -409,10 +696,13 @@ int main(int argc, char* argv[])
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
     // Qt asks the window manager what it supports as it starts: it comes first.
-    serwery.Uruchom({"openbox", "--sm-disable"});
+    if (Xfwm4)
+        serwery.Uruchom({"xfwm4", "--compositor=off", "--sm-client-disable"});
+    else
+        serwery.Uruchom({"openbox", "--sm-disable"});
     if (!CzekajNa([] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
                   60000)) {
-        std::fprintf(stderr, "openbox did not start\n");
+        std::fprintf(stderr, "the window manager did not start\n");
         return 1;
     }
     serwery.Uruchom({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24",

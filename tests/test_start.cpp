@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a process: one copy per data file, a killed copy's lock, a lock that cannot be had.
 #include "Dialogi.h"
+#include "JednaKopia.h"
 #include "Platforma.h"
 
 #include <QDir>
@@ -10,9 +11,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -149,6 +156,84 @@ private slots:
         Uruchom(druga, "k", "rk2");
         QVERIFY(Dziala(druga, plik));
         Zakoncz(druga);
+    }
+
+    // A second start hands over to the copy that holds the lock, passing on
+    // its activation token, and ends touching nothing. Here this process
+    // plays the running copy.
+    void drugiStartPrzekazuje()
+    {
+        const QString plik = K("p/dane/Kalmiro/dane.dat");
+        QVERIFY(QDir().mkpath(K("p/dane/Kalmiro")));
+        QVERIFY(QDir().mkpath(K("p/run")));
+        QFile::setPermissions(K("p/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[MAIN]\r\nWersja=2,0\r\nIlosc=0\r\n");
+        }
+        const QByteArray przed = [&] {
+            QFile f(plik);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(K("p/run")));
+        QVERIFY(ZablokujInstancje(plik.toStdString()) == Blokada::Wzieta);
+        QStringList wezwania;
+        QVERIFY(NasluchujDrugiejKopii(plik.toStdString(), [&wezwania](const QString& z) { wezwania << z; }));
+        const QString gniazdo = GniazdoKopii(plik.toStdString());
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        QVERIFY(gniazdo.startsWith(K("p/run/")));
+        QCOMPARE(Prawa(gniazdo) & 0077, 0);
+
+        QProcess druga;
+        qputenv("XDG_ACTIVATION_TOKEN", "zeton-7");
+        Uruchom(druga, "p/dane", "p/run");
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        QTRY_COMPARE_WITH_TIMEOUT(wezwania, QStringList{"zeton-7"}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(druga.state(), QProcess::NotRunning, 20000);
+        QCOMPARE(druga.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(druga.exitCode(), 0);
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), przed);
+        QCOMPARE(QDir(K("p/dane/Kalmiro")).entryList(QDir::Files), (QStringList{"dane.dat", "dane.dat.lock"}));
+
+        // Another user is never heard: the folder is closed to him, and were
+        // it open (as this test makes it), the running copy still turns him away.
+        if (geteuid() != 0)
+            QSKIP("another user needs root");
+        for (bool otwarte : {false, true}) {
+            if (otwarte) {
+                for (const QString& f : {katalog.path(), K("p"), K("p/run")})
+                    QVERIFY(QFile::setPermissions(f, QFile::Permissions(0x7777)));
+                QVERIFY(QFile::setPermissions(gniazdo, QFile::Permissions(0x7777)));
+            }
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            const QByteArray n = QFile::encodeName(gniazdo);
+            std::memcpy(a.sun_path, n.constData(), size_t(n.size()));
+            const pid_t p = fork();
+            if (p == 0) {
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(2);
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+                    _exit(3);
+                const char linia[] = "pokaz obcy\n";
+                ::send(fd, linia, sizeof linia - 1, MSG_NOSIGNAL);
+                char c;
+                while (::recv(fd, &c, 1, 0) > 0) {}
+                _exit(0);
+            }
+            QVERIFY(p > 0);
+            int stan = 0;
+            bool skonczone = false;
+            QTRY_VERIFY_WITH_TIMEOUT(skonczone || (skonczone = waitpid(p, &stan, WNOHANG) == p), 20000);
+            QCOMPARE(WEXITSTATUS(stan), otwarte ? 0 : 3);
+            QTest::qWait(300);
+            QCOMPARE(wezwania, QStringList{"zeton-7"});
+        }
     }
 
     // In this process: what the entry is told, and the question it asks when

@@ -11,14 +11,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 class Serwery {
@@ -36,6 +39,8 @@ public:
                 waitpid(p, &stan, 0);
             }
         }
+        if (!folderSway.empty() && std::system(("rm -rf '" + folderSway + "'").c_str()) != 0)
+            std::fprintf(stderr, "%s is left behind\n", folderSway.c_str());
     }
 
     // Starts a program; its output goes nowhere, `fd` stays open in it.
@@ -101,7 +106,53 @@ public:
         return linia.find('\n') == std::string::npos ? -1 : std::atoi(linia.c_str());
     }
 
+    // A headless sway in a new folder of its own (it will not run as root:
+    // there it runs as nobody; its sockets stay open to root). Its Wayland
+    // socket's full path and its IPC socket (for swaymsg), or empty ones.
+    std::pair<std::string, std::string> Sway(int ms = 60000)
+    {
+        char szablon[] = "/tmp/kalmiro-sway-XXXXXX";
+        if (!mkdtemp(szablon))
+            return {};
+        folderSway = szablon;
+        const std::string konfiguracja = folderSway + "/config";
+        if (FILE* f = std::fopen(konfiguracja.c_str(), "w"))
+            std::fclose(f);
+        std::vector<std::string> sway{"env",
+                                      "XDG_RUNTIME_DIR=" + folderSway,
+                                      "HOME=" + folderSway,
+                                      "WLR_BACKENDS=headless",
+                                      "WLR_LIBINPUT_NO_DEVICES=1",
+                                      "WLR_RENDERER=pixman"};
+        if (geteuid() == 0) {
+            if (chown(folderSway.c_str(), 65534, 65534) != 0 || chown(konfiguracja.c_str(), 65534, 65534) != 0)
+                return {};
+            sway.insert(sway.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        }
+        sway.insert(sway.end(), {"sway", "-c", konfiguracja});
+        Uruchom(sway);
+        std::string wayland, ipc;
+        const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while ((wayland.empty() || ipc.empty()) && std::chrono::steady_clock::now() < koniec) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (DIR* d = opendir(folderSway.c_str())) {
+                while (dirent* e = readdir(d)) {
+                    const std::string n = e->d_name;
+                    if (n.rfind("wayland-", 0) == 0 && n.find('.') == std::string::npos)
+                        wayland = folderSway + "/" + n;
+                    else if (n.rfind("sway-ipc.", 0) == 0)
+                        ipc = folderSway + "/" + n;
+                }
+                closedir(d);
+            }
+        }
+        if (wayland.empty() || ipc.empty())
+            return {};
+        return {wayland, ipc};
+    }
+
     std::vector<pid_t> procesy;
+    std::string folderSway;
 };
 
 // The output of a shell command.
