@@ -10,6 +10,7 @@
 #include "caldav_pomoc.h"
 #include "daty_pomoc.h"
 #include "magazyn_pomoc.h"
+#include "opis_pomoc.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,25 +33,11 @@ struct Profil {
 int konce = 0;
 QList<Synchronizacja::Stan> stany;
 
-QString Opis(const Zadanie& z)
-{
-    const CzesciDaty c = Rozloz(z.Czas);
-    return QStringLiteral("%1|%2-%3-%4 %5:%6|%7|%8")
-        .arg(QString::fromStdString(z.Temat))
-        .arg(c.rok)
-        .arg(c.miesiac)
-        .arg(c.dzien)
-        .arg(c.godzina)
-        .arg(c.minuta, 2, 10, QLatin1Char('0'))
-        .arg(QString::fromStdString(z.Okresowosc))
-        .arg(z.Pokazane ? "pokazane" : "");
-}
-
 QStringList Lista()
 {
     QStringList l;
     for (const Zadanie& z : Zadania)
-        l << Opis(z);
+        l << OpisZadania(z, false);
     return l;
 }
 
@@ -515,16 +502,9 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    char szablon[] = "/tmp/kalmiro-caldav-XXXXXX";
-    if (!mkdtemp(szablon))
+    const std::string folder = FolderTestuCalDav("caldav");
+    if (folder.empty())
         return 1;
-    const std::string folder = szablon;
-    chmod(folder.c_str(), 0700);
-    // The keyring keeps its files under the test's own data folder.
-    setenv("XDG_DATA_HOME", (folder + "/dane").c_str(), 1);
-    mkdir((folder + "/dane").c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    unsetenv("XDG_CURRENT_DESKTOP");
     int wynik = 1;
     {
         SerweryCalDavTestu s(folder);

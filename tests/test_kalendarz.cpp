@@ -5,6 +5,7 @@
 #include "Synchronizacja.h"
 #include "daty_pomoc.h"
 #include "magazyn_pomoc.h"
+#include "opis_pomoc.h"
 
 #include <QtTest>
 
@@ -29,21 +30,6 @@ CzesciDaty Czesci(TDateTime t)
     return c;
 }
 
-QString Opis(const Zadanie& z)
-{
-    const CzesciDaty c = Rozloz(z.Czas);
-    return QStringLiteral("%1|%2-%3-%4 %5:%6|%7|%8|%9")
-        .arg(QString::fromStdString(z.Temat))
-        .arg(c.rok)
-        .arg(c.miesiac)
-        .arg(c.dzien)
-        .arg(c.godzina)
-        .arg(c.minuta, 2, 10, QLatin1Char('0'))
-        .arg(QString::fromStdString(z.Okresowosc))
-        .arg(z.Pokazane ? "pokazane" : "")
-        .arg(QString::fromStdString(z.Tresc));
-}
-
 // The one task of a resource, or an empty description.
 QString Zadanie1(const QByteArray& ics, TDateTime teraz = Teraz0)
 {
@@ -52,7 +38,7 @@ QString Zadanie1(const QByteArray& ics, TDateTime teraz = Teraz0)
     if (!M()->Czytaj(ics, e, blad) || e.size() != 1)
         return QStringLiteral("błąd: ") + blad;
     const auto z = ZadanieElementu(e[0], teraz, true);
-    return z ? Opis(*z) : QString();
+    return z ? OpisZadania(*z) : QString();
 }
 
 QByteArray Kalendarz(const char* tresc)
@@ -124,9 +110,9 @@ private slots:
         QCOMPARE(e.size(), size_t(1));
         const auto z = ZadanieElementu(e[0], Teraz0);
         QVERIFY(z);
-        QCOMPARE(Opis(*z), Opis(zadanie));
+        QCOMPARE(OpisZadania(*z), OpisZadania(zadanie));
         QCOMPARE(z->Uid, zadanie.Uid);
-        QCOMPARE(Zadanie1(M()->Zasob({}, ElementZadania(zadanie), Czesci(Teraz0))), Opis(zadanie));
+        QCOMPARE(Zadanie1(M()->Zasob({}, ElementZadania(zadanie), Czesci(Teraz0))), OpisZadania(zadanie));
     }
 
     void obceElementy_data()
@@ -236,7 +222,7 @@ private slots:
         for (const char* l : {"CATEGORIES:Dom", "PRIORITY:1", "X-TELEFON-KOLOR:zielony", "TRIGGER;RELATED=END:-PT30M",
                               "DUE;TZID=Europe/Warsaw:20090401T170000", "SUMMARY:Odebrać paczkę z poczty"})
             QVERIFY2(t.contains(QString::fromUtf8(l)), qPrintable(QString::fromUtf8(l) + '\n' + t));
-        QCOMPARE(Zadanie1(nowy), Opis(z));
+        QCOMPARE(Zadanie1(nowy), OpisZadania(z));
     }
 
     // A reminder shown goes up as the alarm's acknowledgement; postponed,
@@ -252,7 +238,7 @@ private slots:
         auto nastepny = [&](const Zadanie& zz) {
             QVERIFY(M()->Czytaj(ics, e, blad));
             ics = M()->Zasob(ics, ElementZadania(zz, &e[0]), teraz);
-            QCOMPARE(Zadanie1(ics), Opis(zz));
+            QCOMPARE(Zadanie1(ics), OpisZadania(zz));
         };
         z.Pokazane = true;
         nastepny(z);

@@ -7,6 +7,7 @@
 #include "Wczytywanie.h"
 #include "daty_pomoc.h"
 #include "magazyn_pomoc.h"
+#include "opis_pomoc.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,27 +71,12 @@ Powtarzanie P(Powtarzanie::Czestosc c, int co = 1, std::string dni = {}, std::ve
     return p;
 }
 
-QString Opis(const Zadanie& z)
-{
-    const CzesciDaty c = Rozloz(z.Czas);
-    return QStringLiteral("%1|%2-%3-%4 %5:%6|%7|%8|%9")
-        .arg(QString::fromStdString(z.Temat))
-        .arg(c.rok)
-        .arg(c.miesiac)
-        .arg(c.dzien)
-        .arg(c.godzina)
-        .arg(c.minuta, 2, 10, QLatin1Char('0'))
-        .arg(QString::fromStdString(z.Okresowosc))
-        .arg(z.Pokazane ? "pokazane" : "")
-        .arg(QString::fromStdString(z.Tresc));
-}
-
 // The list here, each task described, in order.
 QStringList Lista()
 {
     QStringList l;
     for (const Zadanie& z : Zadania)
-        l << Opis(z);
+        l << OpisZadania(z);
     return l;
 }
 
@@ -235,17 +221,17 @@ private slots:
         e.powtarzanie = P(Powtarzanie::Dziennie);
         auto z = ZadanieElementu(e, Teraz0);
         QVERIFY(z);
-        QCOMPARE(Opis(*z), QStringLiteral("Dwie linie|2009-3-31 9:00|D1P11||"));
+        QCOMPARE(OpisZadania(*z), QStringLiteral("Dwie linie|2009-3-31 9:00|D1P11||"));
         QCOMPARE(QString::fromStdString(z->Uid), QStringLiteral("u"));
         // Our own series keeps its time: each missed occurrence is reminded.
         e.regulaWlasna = "D1P2";
-        QCOMPARE(Opis(*ZadanieElementu(e, Teraz0)), QStringLiteral("Dwie linie|2009-3-20 9:00|D1P2||"));
+        QCOMPARE(OpisZadania(*ZadanieElementu(e, Teraz0)), QStringLiteral("Dwie linie|2009-3-20 9:00|D1P2||"));
 
         e.powtarzanie = {};
         e.regulaWlasna.clear();
         e.temat = "";
         e.pokazane = true;
-        QCOMPARE(Opis(*ZadanieElementu(e, Teraz0)), QStringLiteral("(bez tematu)|2009-3-20 9:00||pokazane|"));
+        QCOMPARE(OpisZadania(*ZadanieElementu(e, Teraz0)), QStringLiteral("(bez tematu)|2009-3-20 9:00||pokazane|"));
         e.maTermin = false;
         QVERIFY(!ZadanieElementu(e, Teraz0));
         e.maTermin = true;

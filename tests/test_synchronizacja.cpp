@@ -269,15 +269,9 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    char szablon[] = "/tmp/kalmiro-synchronizacja-XXXXXX";
-    if (!mkdtemp(szablon))
+    const std::string folder = FolderTestuCalDav("synchronizacja");
+    if (folder.empty())
         return 1;
-    const std::string folder = szablon;
-    chmod(folder.c_str(), 0700);
-    setenv("XDG_DATA_HOME", (folder + "/dane").c_str(), 1);
-    mkdir((folder + "/dane").c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    unsetenv("XDG_CURRENT_DESKTOP");
     int wynik = 1;
     {
         SerweryCalDavTestu s(folder);

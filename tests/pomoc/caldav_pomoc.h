@@ -51,6 +51,22 @@ inline bool Slucha(int port)
     return ok;
 }
 
+// The test's own folder, 0700, before anything starts: its data folder
+// (where the keyring keeps its files too) and its runtime folder. Empty when
+// it cannot be made.
+inline std::string FolderTestuCalDav(const char* nazwa)
+{
+    std::string szablon = std::string("/tmp/kalmiro-") + nazwa + "-XXXXXX";
+    if (!mkdtemp(szablon.data()))
+        return {};
+    chmod(szablon.c_str(), 0700);
+    setenv("XDG_DATA_HOME", (szablon + "/dane").c_str(), 1);
+    mkdir((szablon + "/dane").c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", szablon.c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
+    return szablon;
+}
+
 struct SerwerCalDav {
     enum Rodzaj { Radicale, Xandikos };
     Rodzaj rodzaj = Radicale;
