@@ -12,11 +12,17 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QMargins>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTranslator>
@@ -24,6 +30,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -277,6 +284,108 @@ const char* const Probka = "Zarz\xc4\x85"
                            "dzanie zadaniami: Wszystkie przysz\xc5\x82"
                            "e zadania, Archiwum";
 constexpr double SzerokoscProbkiTahoma = 301.36;
+
+quint32 Czytaj32(const QByteArray& d, qsizetype i)
+{
+    return quint32(quint8(d[i])) << 24 | quint32(quint8(d[i + 1])) << 16 | quint32(quint8(d[i + 2])) << 8 |
+           quint32(quint8(d[i + 3]));
+}
+
+}  // namespace
+
+QStringList PlikiTahomy = {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")};
+
+QByteArray MiaryWindowsa(QByteArray czcionka)
+{
+    // The table directory: 12 bytes, then 16 per table (tag, checksum,
+    // offset, length). FreeType checks no checksum.
+    if (czcionka.size() < 12)
+        return czcionka;
+    const qsizetype tabel = qsizetype(quint8(czcionka[4])) << 8 | quint8(czcionka[5]);
+    for (qsizetype t = 0; t < tabel && 12 + 16 * (t + 1) <= czcionka.size(); ++t) {
+        const qsizetype wpis = 12 + 16 * t;
+        const QByteArray znacznik = czcionka.mid(wpis, 4);
+        const qsizetype poczatek = qsizetype(Czytaj32(czcionka, wpis + 8));
+        if (znacznik == "OS/2" && poczatek + 64 <= czcionka.size()) {
+            // fsSelection bit 7, USE_TYPO_METRICS: the short typographic
+            // ascent instead of the Windows one, which holds the accents.
+            czcionka[poczatek + 63] = char(quint8(czcionka[poczatek + 63]) & ~0x80u);
+        } else if (znacznik == "EBLC" || znacznik == "EBDT" || znacznik == "EBSC") {
+            // The bitmap strikes carry short metrics of their own for the
+            // small sizes; the outlines are what is drawn anyway.
+            czcionka[wpis] = 'x';
+        }
+    }
+    return czcionka;
+}
+
+namespace {
+
+// How far, in pixels, the letters of a font reach above its ascent and below
+// its descent as they are drawn (accents of capitals, descenders, hinting and
+// synthetic bold): rendered once per font and pixel ratio.
+QMargins WystajaceLitery(const QFont& f, qreal dpr)
+{
+    static QHash<QString, QMargins> znane;
+    const QString klucz = f.key() + QLatin1Char('@') + QString::number(dpr);
+    if (const auto it = znane.constFind(klucz); it != znane.cend())
+        return *it;
+    static const QString probka = QString::fromUtf8("\xc4\x84\xc4\x86\xc4\x98\xc5\x81\xc5\x83\xc3\x93\xc5\x9a\xc5\xb9"
+                                                    "\xc5\xbb\xc3\x89\xc3\x96\xc3\x85(|)\xc4\x85\xc4\x99gjpy");
+    const QFontMetrics m(f);
+    const int linia = 2 * m.height();
+    QImage obraz(QSize(m.horizontalAdvance(probka) + 2 * m.height(), 4 * m.height()) * dpr, QImage::Format_Grayscale8);
+    obraz.setDevicePixelRatio(dpr);
+    obraz.fill(Qt::white);
+    {
+        QPainter p(&obraz);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(m.height(), linia), probka);
+    }
+    int gora = -1, dol = -1;
+    for (int y = 0; y < obraz.height(); ++y) {
+        const uchar* w = obraz.constScanLine(y);
+        if (std::any_of(w, w + obraz.width(), [](uchar c) { return c < 0xff; })) {
+            if (gora < 0)
+                gora = y;
+            dol = y;
+        }
+    }
+    QMargins wystaja;
+    if (gora >= 0) {
+        // In the label's own pixels, rounded up.
+        const auto naZewnatrz = [dpr](double px) { return std::max(0, int(std::ceil(px / dpr - 0.001))); };
+        wystaja.setTop(naZewnatrz(linia * dpr - gora - m.ascent() * dpr));
+        wystaja.setBottom(naZewnatrz(dol + 1 - linia * dpr - m.descent() * dpr));
+    }
+    znane.insert(klucz, wystaja);
+    return wystaja;
+}
+
+// Gives every label, at least, the room its letters take beyond the font's
+// ascent and descent, so none is cut at the label's edge, whatever the font.
+class ZapasNaLitery : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::FontChange) && obj->isWidgetType())
+            if (auto* l = qobject_cast<QLabel*>(obj)) {
+                // A frame's width is part of the margins.
+                const QMargins w = WystajaceLitery(l->font(), l->devicePixelRatioF()) +
+                                   QMargins(0, l->frameWidth(), 0, l->frameWidth());
+                const QMargins m = l->contentsMargins();
+                if (m.top() < w.top() || m.bottom() < w.bottom())
+                    l->setContentsMargins(m.left(), std::max(m.top(), w.top()), m.right(),
+                                          std::max(m.bottom(), w.bottom()));
+            }
+        return false;
+    }
+};
+
 }  // namespace
 
 double SkalaCzcionki()
@@ -288,11 +397,22 @@ void UstawCzcionke(QApplication& aplikacja)
 {
     // Wine's bold Tahoma has the bold widths but the regular strokes, so bold
     // text looked merely spaced out; Qt emboldens the regular face instead.
-    static const char* const pliki[] = {"/usr/share/wine/fonts/tahoma.ttf"};
-    bool jest = false;
-    for (const char* p : pliki)
-        if (QFile::exists(QString::fromLatin1(p)))
-            jest = QFontDatabase::addApplicationFont(QString::fromLatin1(p)) >= 0 || jest;
+    // Its regular face is loaded with the metrics Windows lays it out with:
+    // as the file declares them, a label sized to its text cuts the accents
+    // off Ś, Ć, Ż, Ń, Ó.
+    static QList<int> zaladowane;
+    for (int id : std::as_const(zaladowane))
+        QFontDatabase::removeApplicationFont(id);
+    zaladowane.clear();
+    for (const QString& p : std::as_const(PlikiTahomy)) {
+        QFile plik(p);
+        const int id = plik.open(QIODevice::ReadOnly)
+                           ? QFontDatabase::addApplicationFontFromData(MiaryWindowsa(plik.readAll()))
+                           : -1;
+        if (id >= 0)
+            zaladowane.append(id);
+    }
+    bool jest = !zaladowane.isEmpty();
     // Asking for an installed one first lists every font of the system.
     jest = jest || QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
     QFont f = jest ? QFont(QStringLiteral("Tahoma")) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -307,6 +427,11 @@ void UstawCzcionke(QApplication& aplikacja)
         f.setPointSizeF(8 * skala);
     }
     aplikacja.setFont(f);
+    static ZapasNaLitery* zapas = nullptr;
+    if (!zapas) {
+        zapas = new ZapasNaLitery(&aplikacja);
+        aplikacja.installEventFilter(zapas);
+    }
 }
 
 void OtworzAdres(const QString& adres)

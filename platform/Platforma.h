@@ -2,9 +2,11 @@
 // What the program needs of the desktop it runs on.
 #pragma once
 
+#include <QByteArray>
 #include <QFileDevice>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <string>
@@ -72,8 +74,15 @@ void PrzygotujAplikacje(QApplication& aplikacja);
 void ZaladujTlumaczenia(QApplication& aplikacja);
 
 // Tahoma where a compatible font can be loaded, the default sans otherwise;
-// 8 pt as the base font of every window.
+// 8 pt as the base font of every window. A second call starts afresh (tests
+// that change PlikiTahomy).
 void UstawCzcionke(QApplication& aplikacja);
+// The Tahoma-compatible font files tried first (Wine's); tests may empty it.
+extern QStringList PlikiTahomy;
+// A TrueType font's data with the vertical metrics Windows uses for it (its
+// Windows ascent and descent, no bitmap strikes); data that is no font comes
+// back as it was.
+QByteArray MiaryWindowsa(QByteArray czcionka);
 
 // How much the layout's font sizes are scaled: 1 with Tahoma, less for a
 // wider fallback font, so that texts fit where Tahoma's would.
