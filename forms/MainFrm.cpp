@@ -7,6 +7,7 @@
 #include "Dialogi.h"
 #include "EtykietaKlikalna.h"
 #include "InputFrm.h"
+#include "Kolory.h"
 #include "ModelSiatki.h"
 #include "Obrazki.h"
 #include "OptionsFrm.h"
@@ -48,6 +49,8 @@ std::array<QString, 8> NazwyDni;
 TDateTime OstatniDzien = 0;
 
 const QColor KolorSzaregoTekstu(128, 128, 128);
+// The face of the raised view button: the light face of a classic desktop.
+const QColor KolorPrzycisku(240, 240, 240);
 
 namespace {
 
@@ -102,6 +105,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
         p.setColor(QPalette::WindowText, Qt::black);
         pudelko->setPalette(p);
     }
+    UstawPrzyciskWidoku(ui->MFSpeed1, true);
+    UstawPrzyciskWidoku(ui->MFSpeed2, false);
+    DopelnijKolory(this);
 
     // The view and large buttons are drawn in MS Sans Serif 8 pt on Windows.
     // They keep the window's Tahoma 8 pt here: its widths are that font's
@@ -203,6 +209,7 @@ Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
     // the calendar.
     panel->stackUnder(ui->Panel1);
     SkalujCzcionki(panel);
+    DopelnijKolory(panel);
     for (QLabel* l : {z->Label1, z->Label2, z->Label3, z->Label4, z->Label5, z->Label6, z->Label7, z->Label10})
         l->adjustSize();
 
@@ -523,6 +530,9 @@ void DokonczStart()
     PrzypomnienieForm = new TPrzypomnienieForm;
     BugForm = new TBugForm;
     OptionsForm = new TOptionsForm;
+    for (QWidget* w : {static_cast<QWidget*>(InputForm), static_cast<QWidget*>(PrzypomnienieForm),
+                       static_cast<QWidget*>(BugForm), static_cast<QWidget*>(OptionsForm)})
+        DopelnijKolory(w);
 }
 
 void ZwolnijOkna()
@@ -592,9 +602,13 @@ void TMainForm::MFSpeed2Click()
 void TMainForm::UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny)
 {
     przycisk->setAutoRaise(!aktywny);
+    // Both colours fixed: black on a raised face of its own, white on the
+    // strip (also under the mouse), whatever the theme's buttons look like.
     QPalette p = przycisk->palette();
-    for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(g, QPalette::ButtonText, aktywny ? Qt::black : Qt::white);
+        p.setColor(g, QPalette::Button, aktywny ? KolorPrzycisku : ui->Panel1->palette().color(QPalette::Window));
+    }
     przycisk->setPalette(p);
 }
 
