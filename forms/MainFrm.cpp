@@ -14,6 +14,7 @@
 #include "Platforma.h"
 #include "PrzypomnienieFrm.h"
 #include "SprawdzNowaWersja.h"
+#include "StylPrzyciskow.h"
 #include "Wczytywanie.h"
 #include "WersjaProgramu.h"
 #include "ui_MainFrm.h"
@@ -54,6 +55,17 @@ const QColor KolorPrzycisku(240, 240, 240);
 
 namespace {
 
+// The widget looks the same disabled as enabled.
+void ZawszeJakWlaczony(QWidget* w)
+{
+    QPalette p = w->palette();
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+        const auto rola = QPalette::ColorRole(r);
+        p.setColor(QPalette::Disabled, rola, p.color(QPalette::Active, rola));
+    }
+    w->setPalette(p);
+}
+
 // Fonts set in a layout keep their size relation to the base font.
 void SkalujCzcionki(QWidget* korzen)
 {
@@ -81,14 +93,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
     setFixedSize(727, 553);
     // Disabled while the editor is open, the window keeps its look; only
     // input is refused.
-    {
-        QPalette p = palette();
-        for (int r = 0; r < QPalette::NColorRoles; ++r) {
-            const auto rola = QPalette::ColorRole(r);
-            p.setColor(QPalette::Disabled, rola, p.color(QPalette::Active, rola));
-        }
-        setPalette(p);
-    }
+    ZawszeJakWlaczony(this);
 
     SkalujCzcionki(this);
     // Labels that size themselves to their text.
@@ -117,6 +122,11 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
     ui->SpeedButton4->setIcon(Obrazek("usun"));
     ui->SpeedButton5->setIcon(Obrazek("edytuj"));
     ui->SpeedButton6->setIcon(Obrazek("opcje"));
+    for (QToolButton* b : {ui->SpeedButton3, ui->SpeedButton4, ui->SpeedButton5})
+        UstawStylPrzycisku(b, 1, this);
+    UstawStylPrzycisku(ui->SpeedButton6, 6, this);
+    for (QToolButton* b : {ui->MFSpeed1, ui->MFSpeed2, ui->SpeedButton7, ui->SpeedButton1, ui->SpeedButton2})
+        UstawStylPrzycisku(b, -1, this);
 
     UstawSiatke(ui->MFTNotatki, 1, this);
     ui->MFTNotatki->setColumnWidth(0, 600);
@@ -234,6 +244,9 @@ Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
                        " padding: 3px 8px; margin: 2px 4px 2px 0px; }"
                        "QTabBar::tab:selected { background: palette(midlight);"
                        " border-color: palette(dark) palette(light) palette(light) palette(dark); }"));
+    // The style sheet takes its colours from the tab bar's own palette: it
+    // too keeps its look while the editor disables the window.
+    ZawszeJakWlaczony(z->MFPageControl->tabBar());
     for (QTableView* g : {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum})
         g->viewport()->installEventFilter(this);
     connect(z->BitBtn1, &QPushButton::clicked, this, Bezpiecznie(this, &TMainForm::BitBtn1Click));
