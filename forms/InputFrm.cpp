@@ -517,6 +517,18 @@ bool TInputForm::eventFilter(QObject* obj, QEvent* event)
             return true;
         }
     }
+    // The arrows take the keys as a Tab stop of their own: they show it in
+    // the selection's colours, as the other controls show their focus.
+    if (obj == UpDown1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool fokus = event->type() == QEvent::FocusIn;
+        QPalette p;
+        if (fokus) {
+            p.setColor(QPalette::Button, UpDown1->palette().color(QPalette::Highlight));
+            p.setColor(QPalette::ButtonText, UpDown1->palette().color(QPalette::HighlightedText));
+        }
+        for (QToolButton* s : {strzalkaWGore, strzalkaWDol})
+            s->setPalette(p);
+    }
     return QWidget::eventFilter(obj, event);
 }
 
