@@ -28,6 +28,7 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -212,6 +213,49 @@ void UwagaOkna(QWidget* okno, bool potrzebna)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wskazowki);
     xcb_flush(c);
 #endif
+}
+
+namespace {
+
+class TRozroznionyTytul : public QObject {
+public:
+    TRozroznionyTytul(QWidget* okno, int numer) : QObject(okno), okno_(okno), numer_(numer) { Ustaw(); }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (obj == okno_ && (event->type() == QEvent::WinIdChange || event->type() == QEvent::WindowTitleChange))
+            Ustaw();
+        return false;
+    }
+
+private:
+    // Qt gives the window its plain title again as it shows it; the mark
+    // follows every change.
+    void Ustaw()
+    {
+        QWindow* w = okno_->windowHandle();
+        if (!w)
+            return;
+        if (w != okno_nasze_) {
+            okno_nasze_ = w;
+            connect(w, &QWindow::windowTitleChanged, this, [this] { Ustaw(); });
+        }
+        const QString tytul = okno_->windowTitle() + QString(numer_, QChar(0x200e));
+        if (w->title() != tytul)
+            w->setTitle(tytul);
+    }
+
+    QWidget* okno_;
+    QWindow* okno_nasze_ = nullptr;
+    int numer_;
+};
+
+}  // namespace
+
+void RozroznijTytul(QWidget* okno, int numer)
+{
+    okno->installEventFilter(new TRozroznionyTytul(okno, numer));
 }
 
 void DuzeStronyPamieci(void* od, std::size_t ile)

@@ -49,6 +49,12 @@ bool OknaNadInnymi();
 // takes the mark back (`potrzebna` false).
 void UwagaOkna(QWidget* okno, bool potrzebna);
 
+// The title the window system gets for `okno`: its windowTitle() followed by
+// `numer` invisible left-to-right marks. KWin numbers windows of the same
+// title ("Kalmiro 2.0 <2>"); windows given different numbers read the same
+// and are told apart. Kept through later title changes.
+void RozroznijTytul(QWidget* okno, int numer);
+
 // The folder of the running executable, known before Qt starts (the data
 // file is read that early). Empty when the system cannot say.
 std::string FolderProgramuSystemu();
