@@ -28,3 +28,10 @@ kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt
 kalmiro_test(test_wyglad SOURCES test_wyglad.cpp LIBS forms platform engine)
 kalmiro_test_wariant(test_wyglad skala2 ENV QT_SCALE_FACTOR=2 ARGS litery obrazkiPrzyciskow)
 kalmiro_test_wariant(test_wyglad gtk ENV QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark ARGS kontrast)
+# The reminder's sound recorded from a private PulseAudio's null sink; again
+# with a GStreamer that finds no plugins.
+kalmiro_test(test_dzwiek SOURCES test_dzwiek.cpp LIBS forms platform engine GUI)
+kalmiro_test_wariant(test_dzwiek bez_gstreamera
+  ENV GST_PLUGIN_SYSTEM_PATH_1_0=${CMAKE_CURRENT_BINARY_DIR}/gstreamer-bez-wtyczek
+      GST_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/gstreamer-bez-wtyczek.bin
+  ARGS formaty duzyPlik)
