@@ -78,8 +78,10 @@ public:
     void Zatrzymaj() override
     {
         try {
-            if (odtwarzacz_)
-                odtwarzacz_->stop();
+            // A player plays one file: a stopped one given the next file can
+            // stay silent on a busy machine, and stopping one whose file
+            // failed holds the program up for a second. Freed, it stops.
+            delete odtwarzacz_.data();
             if (efekt_)
                 efekt_->stop();
         } catch (...) {
@@ -94,8 +96,6 @@ private:
         const QUrl url = QUrl::fromLocalFile(plik);
         if (OdtwarzaczGstreamer()) {
             QMediaPlayer* o = Odtwarzacz();
-            // The same file again is read afresh: it may have been mended.
-            o->setSource(QUrl());
             o->setSource(url);
             o->play();
             return;
@@ -147,8 +147,7 @@ private:
         return odtwarzacz_;
     }
 
-    // A player whose file failed is not used again: stopping it or giving
-    // it another file would hold the program up for a second.
+    // Its own signal is being handled: the player goes a moment later.
     void OdtwarzaczNieudany()
     {
         if (!odtwarzacz_)

@@ -5,6 +5,7 @@
 // at 660 Hz, or the default sound (a 220 Hz "Blubup.wav" of the test's own).
 // Run again with a GStreamer that has no plugins (see gui_tests.cmake):
 // plain WAV still plays, the rest gives way to the default sound.
+#include "Dzwiek.h"
 #include "gui_fixture.h"
 #include "serwery_pomoc.h"
 
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int Czestotliwosc = 8000;
 constexpr double TonPliku = 660, TonDomyslny = 220;
+// Seconds of every tone: a loaded machine may drop the start of a sound.
+constexpr double Dlugosc = 2;
 
 // A WAV file of `sekundy` of a sine at `hz`, in `bity` (8, 16, 24 or 32 for
 // floats), and `cisza` bytes of silence after it that take no disk space.
@@ -160,13 +163,20 @@ class TestDzwiek : public QObject {
 
     Nagranie nagranie;
 
+    // Stops the sound still playing: a missing file with no default sound.
+    void Ucisz()
+    {
+        QFile::remove(QString::fromStdString(FolderProgramu) + "/Blubup.wav");
+        Dzwiek::Graj(QStringLiteral("/brak/dźwięku.wav"));
+    }
+
     // One reminder of a task due now, with `beep` as its sound.
     void Przypomnij(Srodowisko& s, const QString& beep)
     {
         s.ZapiszPlik({Zad("Dźwięk", Data(2009, 3, 30, 10, 0))});
         s.UtworzOkna();
         // The default sound of this test: a lower tone.
-        QVERIFY(ZapiszWav(QString::fromStdString(FolderProgramu) + "/Blubup.wav", TonDomyslny, 0.6, 16));
+        QVERIFY(ZapiszWav(QString::fromStdString(FolderProgramu) + "/Blubup.wav", TonDomyslny, Dlugosc, 16));
         Beep = beep.toStdString();
         QVERIFY(nagranie.Cisza());
         MainForm->MainTimerTimer();
@@ -212,12 +222,13 @@ private slots:
         } else if (plik.startsWith(u'<')) {
             const int bity = plik.mid(1).chopped(1).toInt();
             plik = folder + QStringLiteral("/ton%1.wav").arg(bity);
-            QVERIFY(ZapiszWav(plik, TonPliku, 0.6, bity));
+            QVERIFY(ZapiszWav(plik, TonPliku, Dlugosc, bity));
         }
         QVERIFY(!plik.isEmpty());
         Przypomnij(s, plik);
         const bool gra = dziala && (!gstreamer || !BezWtyczekGstreamera());
         const double ton = nagranie.Ton();
+        Ucisz();
         QVERIFY2(std::abs(ton - (gra ? TonPliku : TonDomyslny)) < 30, qPrintable(QString::number(ton)));
         auto* log = W<QPlainTextEdit>("Memo1", BugForm);
         QTRY_COMPARE(log->toPlainText().count(plik), gra ? 0 : 1);
@@ -233,6 +244,7 @@ private slots:
         const qint64 przed = PamiecProcesu();
         Przypomnij(s, plik);
         const double ton = nagranie.Ton();
+        Ucisz();
         // Without GStreamer's plugins the default sound plays instead.
         QVERIFY2(std::abs(ton - (BezWtyczekGstreamera() ? TonDomyslny : TonPliku)) < 30,
                  qPrintable(QString::number(ton)));
