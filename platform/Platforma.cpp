@@ -367,42 +367,52 @@ namespace {
 
 // How far, in pixels, the letters of a font reach above its ascent and below
 // its descent as they are drawn (accents of capitals, descenders, hinting and
-// synthetic bold): rendered once per font and pixel ratio.
-QMargins WystajaceLitery(const QFont& f, qreal dpr)
+// synthetic bold), once per font and pixel ratio. At one pixel per point the
+// glyphs' own boxes tell it (rounded outwards); on a screen with more, where
+// Qt draws them scaled and unhinted, the letters are drawn and looked at.
+QMargins WystajaceLitery(QFont f, qreal dpr)
 {
+    // Lines drawn under or through the text stay inside the letters' reach.
+    f.setUnderline(false);
+    f.setStrikeOut(false);
     static QHash<QString, QMargins> znane;
     const QString klucz = f.key() + QLatin1Char('@') + QString::number(dpr);
     if (const auto it = znane.constFind(klucz); it != znane.cend())
         return *it;
-    static const QString probka = QString::fromUtf8("\xc4\x84\xc4\x86\xc4\x98\xc5\x81\xc5\x83\xc3\x93\xc5\x9a\xc5\xb9"
-                                                    "\xc5\xbb\xc3\x89\xc3\x96\xc3\x85(|)\xc4\x85\xc4\x99gjpy");
+    // The letters that reach highest and lowest in common faces.
+    static const QString probka =
+        QString::fromUtf8("\xc4\x86\xc5\x83\xc5\x9a\xc5\xb9\xc3\x85\xc3\x89gjpy\xc4\x85\xc4\x99|");
     const QFontMetrics m(f);
-    const int linia = 2 * m.height();
-    QImage obraz(QSize(m.horizontalAdvance(probka) + 2 * m.height(), 4 * m.height()) * dpr, QImage::Format_Grayscale8);
-    obraz.setDevicePixelRatio(dpr);
-    obraz.fill(Qt::white);
-    {
-        QPainter p(&obraz);
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(QPoint(m.height(), linia), probka);
-    }
-    int gora = -1, dol = -1;
-    for (int y = 0; y < obraz.height(); ++y) {
-        const uchar* w = obraz.constScanLine(y);
-        if (std::any_of(w, w + obraz.width(), [](uchar c) { return c < 0xff; })) {
-            if (gora < 0)
-                gora = y;
-            dol = y;
+    double gora = 0, dol = 0;
+    if (dpr == 1.0) {
+        for (const QChar c : probka) {
+            const QRect r = m.tightBoundingRect(QString(c));
+            gora = std::max(gora, double(-r.top()));
+            dol = std::max(dol, double(r.bottom() + 1));
+        }
+    } else {
+        const int linia = 2 * m.height();
+        QImage obraz(QSize(3 * m.height(), 4 * m.height()) * dpr, QImage::Format_Grayscale8);
+        obraz.setDevicePixelRatio(dpr);
+        obraz.fill(Qt::white);
+        {
+            QPainter p(&obraz);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            for (const QChar c : probka)
+                p.drawText(QPoint(m.height() / 2, linia), QString(c));
+        }
+        for (int y = 0; y < obraz.height(); ++y) {
+            const uchar* w = obraz.constScanLine(y);
+            if (std::any_of(w, w + obraz.width(), [](uchar c) { return c < 0xff; })) {
+                gora = std::max(gora, linia * dpr - y);
+                dol = std::max(dol, y + 1 - linia * dpr);
+            }
         }
     }
-    QMargins wystaja;
-    if (gora >= 0) {
-        // In the label's own pixels, rounded up.
-        const auto naZewnatrz = [dpr](double px) { return std::max(0, int(std::ceil(px / dpr - 0.001))); };
-        wystaja.setTop(naZewnatrz(linia * dpr - gora - m.ascent() * dpr));
-        wystaja.setBottom(naZewnatrz(dol + 1 - linia * dpr - m.descent() * dpr));
-    }
+    // In the label's own pixels, rounded up.
+    const auto naZewnatrz = [dpr](double px) { return std::max(0, int(std::ceil(px / dpr - 0.001))); };
+    const QMargins wystaja(0, naZewnatrz(gora - m.ascent() * dpr), 0, naZewnatrz(dol - m.descent() * dpr));
     znane.insert(klucz, wystaja);
     return wystaja;
 }
