@@ -546,8 +546,8 @@ void DokonczStart()
     for (QWidget* w : {static_cast<QWidget*>(InputForm), static_cast<QWidget*>(PrzypomnienieForm),
                        static_cast<QWidget*>(BugForm), static_cast<QWidget*>(OptionsForm)})
         DopelnijKolory(w);
-    // The editor and the reminder carry the main window's title; a window
-    // manager that numbers equal titles shows them as they are.
+    // The editor and the reminder carry the main window's title; KWin, which
+    // numbers equal titles, shows them as they are.
     RozroznijTytul(InputForm, 1);
     RozroznijTytul(PrzypomnienieForm, 2);
 }

@@ -230,8 +230,8 @@ protected:
     }
 
 private:
-    // Qt gives the window its plain title again as it shows it; the mark
-    // follows every change.
+    // Qt gives the window its plain title again as it shows it; the marks
+    // follow every change.
     void Ustaw()
     {
         QWindow* w = okno_->windowHandle();
@@ -241,7 +241,7 @@ private:
             okno_nasze_ = w;
             connect(w, &QWindow::windowTitleChanged, this, [this] { Ustaw(); });
         }
-        const QString tytul = okno_->windowTitle() + QString(numer_, QChar(0x200e));
+        const QString tytul = okno_->windowTitle() + QString(numer_, QChar(0x2800));
         if (w->title() != tytul)
             w->setTitle(tytul);
     }

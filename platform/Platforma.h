@@ -50,9 +50,11 @@ bool OknaNadInnymi();
 void UwagaOkna(QWidget* okno, bool potrzebna);
 
 // The title the window system gets for `okno`: its windowTitle() followed by
-// `numer` invisible left-to-right marks. KWin numbers windows of the same
-// title ("Kalmiro 2.0 <2>"); windows given different numbers read the same
-// and are told apart. Kept through later title changes.
+// `numer` Braille blanks (U+2800), which show as nothing at the end of a
+// caption. KWin numbers windows of the same title ("Kalmiro 2.0 <2>") and
+// strips blanks and invisible marks first; windows given different numbers
+// read the same and are told apart. windowTitle() and the accessible name
+// stay as they are; the title is kept through later changes.
 void RozroznijTytul(QWidget* okno, int numer);
 
 // The folder of the running executable, known before Qt starts (the data

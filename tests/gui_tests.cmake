@@ -24,10 +24,12 @@ kalmiro_test(test_pulpit SOURCES test_pulpit.cpp LIBS forms platform engine)
 kalmiro_test(test_wayland SOURCES test_wayland.cpp LIBS forms platform engine Qt6::DBus)
 # The windows' look on a real X desktop: every letter whole, every text
 # readable, the controls as users expect them; the letters and pictures again
-# at scale factor 2, the contrast again under GTK's dark theme.
+# at scale factor 2, the contrast again under GTK's dark theme, the windows'
+# titles again under KDE's window manager.
 kalmiro_test(test_wyglad SOURCES test_wyglad.cpp LIBS forms platform engine)
 kalmiro_test_wariant(test_wyglad skala2 ENV QT_SCALE_FACTOR=2 ARGS litery obrazkiPrzyciskow)
 kalmiro_test_wariant(test_wyglad gtk ENV QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark ARGS kontrast)
+kalmiro_test_wariant(test_wyglad kwin ENV KALMIRO_TEST_KWIN=1 ARGS tytulyOkien)
 # The reminder's sound recorded from a private PulseAudio's null sink; again
 # with a GStreamer that finds no plugins.
 kalmiro_test(test_dzwiek SOURCES test_dzwiek.cpp LIBS forms platform engine GUI)

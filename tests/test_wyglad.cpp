@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the windows look on a real X desktop (Xvfb, openbox) that the test starts itself: every letter
 // whole, every text readable under light and dark palettes, the controls as users expect them.
-// Run again at scale factor 2 and under GTK's dark theme (see gui_tests.cmake).
+// Run again at scale factor 2, under GTK's dark theme and under KDE's KWin (see gui_tests.cmake).
 #include "Obrazki.h"
 #include "edytor_pomoc.h"
 #include "serwery_pomoc.h"
@@ -20,10 +20,12 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -702,9 +704,9 @@ void TestWyglad::strzalkiZFokusem()
     Odrzuc();
 }
 
-// The main window, the editor and a reminder on screen together: each reads
-// "Kalmiro 2.0" (the window system gets invisible marks after it) and no two
-// titles are the same to a window manager, which would number them.
+// The main window, the editor and a reminder on screen together: the window
+// manager shows each as "Kalmiro 2.0" (KWin numbers equal titles: "<2>"),
+// and the windows keep that title.
 void TestWyglad::tytulyOkien()
 {
     Srodowisko s(Sroda);
@@ -715,18 +717,26 @@ void TestWyglad::tytulyOkien()
     QVERIFY(QTest::qWaitForWindowExposed(InputForm, 20000));
     MainForm->MainTimerTimer();
     QVERIFY(QTest::qWaitForWindowExposed(PrzypomnienieForm, 20000));
-    QStringList tytuly;
     for (QWidget* okno : {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(InputForm),
                           static_cast<QWidget*>(PrzypomnienieForm)}) {
-        const QString x =
-            QString::fromStdString(Wyjscie("xprop -id " + std::to_string(okno->winId()) + " -notype _NET_WM_NAME"));
-        const QString t = x.mid(x.indexOf(u'"') + 1).chopped(x.size() - x.lastIndexOf(u'"'));
-        QVERIFY2(QString(t).remove(QChar(0x200e)) == QStringLiteral("Kalmiro 2.0"), qPrintable(x));
         QCOMPARE(okno->windowTitle(), QStringLiteral("Kalmiro 2.0"));
-        tytuly << t;
+        // What the window manager shows: its own name for the window where
+        // it sets one, else the window's; blanks at the end show as nothing.
+        auto wlasnosc = [okno](const char* nazwa) {
+            const QString x =
+                QString::fromStdString(Wyjscie("xprop -id " + std::to_string(okno->winId()) + " -notype " + nazwa));
+            const qsizetype od = x.indexOf(u'"'), doo = x.lastIndexOf(u'"');
+            return od >= 0 && doo > od ? x.mid(od + 1, doo - od - 1) : QString();
+        };
+        auto bezNiewidocznych = [](QString t) {
+            t.removeIf([](QChar c) { return c == QChar(0x2800) || c.category() == QChar::Other_Format; });
+            return t.trimmed();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!wlasnosc("_NET_WM_NAME").isEmpty(), 20000);
+        QCOMPARE(bezNiewidocznych(wlasnosc("_NET_WM_NAME")), QStringLiteral("Kalmiro 2.0"));
+        if (const QString widoczny = wlasnosc("_NET_WM_VISIBLE_NAME"); !widoczny.isEmpty())
+            QCOMPARE(bezNiewidocznych(widoczny), QStringLiteral("Kalmiro 2.0"));
     }
-    tytuly.removeDuplicates();
-    QCOMPARE(tytuly.size(), 3);
     Odrzuc();
 }
 
@@ -741,10 +751,26 @@ int main(int argc, char* argv[])
     setenv("DISPLAY", (":" + std::to_string(ekran)).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
-    serwery.Uruchom({"openbox", "--sm-disable"});
+    // KDE's window manager where the test asks for it (KALMIRO_TEST_KWIN),
+    // with a session bus of its own; openbox otherwise.
+    const bool kwin = qEnvironmentVariableIsSet("KALMIRO_TEST_KWIN");
+    QTemporaryDir folder;
+    if (kwin) {
+        const std::string szyna = folder.path().toStdString() + "/szyna";
+        serwery.Uruchom({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + szyna});
+        if (!CzekajNa([&] { return access(szyna.c_str(), F_OK) == 0; }, 60000)) {
+            std::fprintf(stderr, "dbus-daemon did not start\n");
+            return 1;
+        }
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + szyna).c_str(), 1);
+        setenv("KWIN_COMPOSE", "N", 1);
+        serwery.Uruchom({"kwin_x11", "--replace"});
+    } else {
+        serwery.Uruchom({"openbox", "--sm-disable"});
+    }
     if (!CzekajNa([] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
                   60000)) {
-        std::fprintf(stderr, "openbox did not start\n");
+        std::fprintf(stderr, "the window manager did not start\n");
         return 1;
     }
     QApplication aplikacja(argc, argv);

@@ -135,9 +135,8 @@ zakoncz() {
 }
 
 # The visible window of our program with the given caption, other than $2.
-# The editor's and the reminder's captions end in invisible left-to-right
-# marks (U+200E), so a window manager does not number them: anything but
-# printable ASCII may follow the caption.
+# The editor's and the reminder's captions end in Braille blanks (U+2800),
+# so KWin does not number them: anything but printable ASCII may follow.
 okno() {
     local nazwa=$1 inne=${2:-} w
     for _ in $(seq 100); do
