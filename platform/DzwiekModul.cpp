@@ -79,9 +79,16 @@ public:
     {
         try {
             // A player plays one file: a stopped one given the next file can
-            // stay silent on a busy machine, and stopping one whose file
-            // failed holds the program up for a second. Freed, it stops.
-            delete odtwarzacz_.data();
+            // stay silent on a busy machine. It is freed once control is
+            // back in the event loop, after the next one has started. (One
+            // whose file failed is gone already: stopping it would hold the
+            // program up for a second.)
+            if (odtwarzacz_) {
+                odtwarzacz_->disconnect(this);
+                odtwarzacz_->stop();
+                odtwarzacz_->deleteLater();
+                odtwarzacz_ = nullptr;
+            }
             if (efekt_)
                 efekt_->stop();
         } catch (...) {
