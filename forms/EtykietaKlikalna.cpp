@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -50,11 +51,21 @@ protected:
             return true;
         }
         case QEvent::FocusIn:
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: {
+            // The frame shows once the keys brought the focus here (or put it
+            // back after a rebuild), not when a window is merely activated:
+            // the first row of a window just opened is not marked.
+            const Qt::FocusReason powod = static_cast<QFocusEvent*>(event)->reason();
+            if (powod != Qt::ActiveWindowFocusReason && powod != Qt::PopupFocusReason)
+                ramka_ = event->type() == QEvent::FocusIn && powod != Qt::MouseFocusReason;
             etykieta_->update();
-            return false;
+            // Not passed on: a focused QLabel lays its text out anew as a
+            // document, a pixel higher, which cuts the accents of a label
+            // sized to its text.
+            return true;
+        }
         case QEvent::Paint:
-            if (!etykieta_->hasFocus())
+            if (!etykieta_->hasFocus() || !ramka_)
                 return false;
             // The label paints itself, then the frame that shows the keyboard is here.
             static_cast<QObject*>(etykieta_)->event(event);
@@ -78,6 +89,7 @@ protected:
 
 private:
     QLabel* etykieta_;
+    bool ramka_ = false;
     std::function<void()> klik_;
     std::function<void(bool)> najazd_;
 };

@@ -14,12 +14,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 TInputForm* InputForm = nullptr;
 bool TrybEdycji = false;
@@ -91,6 +94,10 @@ TInputForm::TInputForm(QWidget* parent) : QWidget(parent), ui(new Ui::InputForm)
          {static_cast<QObject*>(ui->IFTemat), static_cast<QObject*>(ui->IFTresc), static_cast<QObject*>(ui->IFSpin),
           static_cast<QObject*>(UpDown1), static_cast<QObject*>(ui->IFData), static_cast<QObject*>(ui->IFGodzina)})
         o->installEventFilter(this);
+    // A click lands in the pickers' text, which takes the mouse.
+    for (QDateTimeEdit* p : {static_cast<QDateTimeEdit*>(ui->IFData), static_cast<QDateTimeEdit*>(ui->IFGodzina)})
+        if (auto* tekst = p->findChild<QLineEdit*>())
+            tekst->installEventFilter(this);
 
     connect(ui->IFCheckOkr, &QCheckBox::toggled, this, Bezpiecznie(this, &TInputForm::IFCheckOkrClick));
     connect(ui->IFChoice1, &QRadioButton::toggled, this, Bezpiecznie(this, [this](bool wl) {
@@ -439,8 +446,58 @@ bool TInputForm::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+bool TInputForm::PisanieWPolu(QDateTimeEdit* pole, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // Clicked into: typing starts with the first part (the hours, the
+        // day), as after Tab, where Qt would leave nothing selected and
+        // ignore the digits.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+            klikniecie_ = true;
+            QTimer::singleShot(0, pole, [pole] {
+                pole->setCurrentSectionIndex(0);
+                pole->setSelectedSection(pole->sectionAt(0));
+            });
+        }
+        break;
+    case QEvent::KeyPress: {
+        // Qt moves on to the next part once one is full ("14" of the hours);
+        // the separator typed next ("14:30") would skip the minutes.
+        const QString t = static_cast<QKeyEvent*>(event)->text();
+        // Shift on its way to ":" types nothing.
+        if (t.isEmpty())
+            break;
+        const bool cyfra = t.size() == 1 && t[0].isDigit();
+        const bool separator = t.size() == 1 && !t[0].isLetterOrNumber() && !t[0].isSpace() && t[0].isPrint();
+        const int sekcja = pole->currentSectionIndex();
+        if (separator && poCyfrze_ && sekcja != sekcjaPrzedCyfra_) {
+            poCyfrze_ = false;
+            return true;
+        }
+        poCyfrze_ = cyfra;
+        sekcjaPrzedCyfra_ = sekcja;
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
 bool TInputForm::eventFilter(QObject* obj, QEvent* event)
 {
+    for (QDateTimeEdit* pole : {static_cast<QDateTimeEdit*>(ui->IFData), static_cast<QDateTimeEdit*>(ui->IFGodzina)}) {
+        if (obj == pole && PisanieWPolu(pole, event))
+            return true;
+        // A click into a picker that has the keys already selects the part
+        // under the mouse, so typed digits replace it.
+        if (obj->parent() == pole && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (!std::exchange(klikniecie_, false))
+                QTimer::singleShot(0, pole, [pole] { pole->setSelectedSection(pole->currentSection()); });
+        }
+    }
     // A picker is one Tab stop: Qt's pickers would step through their
     // sections with Tab; the arrow keys still reach every section.
     if ((obj == ui->IFData || obj == ui->IFGodzina) && event->type() == QEvent::KeyPress) {
@@ -463,6 +520,18 @@ bool TInputForm::eventFilter(QObject* obj, QEvent* event)
             Bezpiecznie(this, &TInputForm::KrokLicznika)(klawisz == Qt::Key_Up ? 1 : -1);
             return true;
         }
+    }
+    // The arrows take the keys as a Tab stop of their own: they show it in
+    // the selection's colours, as the other controls show their focus.
+    if (obj == UpDown1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool fokus = event->type() == QEvent::FocusIn;
+        QPalette p;
+        if (fokus) {
+            p.setColor(QPalette::Button, UpDown1->palette().color(QPalette::Highlight));
+            p.setColor(QPalette::ButtonText, UpDown1->palette().color(QPalette::HighlightedText));
+        }
+        for (QToolButton* s : {strzalkaWGore_, strzalkaWDol_})
+            s->setPalette(p);
     }
     return QWidget::eventFilter(obj, event);
 }

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QCloseEvent;
+class QDateTimeEdit;
 class QEvent;
 class QShowEvent;
 class QToolButton;
@@ -68,12 +69,20 @@ protected:
 
 private:
     void UstawFormatyPol();
+    // Typing a date or a time into a picker as the user expects it; true
+    // when the event is used up.
+    bool PisanieWPolu(QDateTimeEdit* pole, QEvent* event);
     void KrokLicznika(int krok);
     void Zamknij();
 
     QToolButton* strzalkaWGore_;
     QToolButton* strzalkaWDol_;
     int pozycjaLicznika_ = 1;
+    // The pickers: the keys came with a click; the last key was a digit,
+    // typed in part number sekcjaPrzedCyfra_.
+    bool klikniecie_ = false;
+    bool poCyfrze_ = false;
+    int sekcjaPrzedCyfra_ = -1;
     // IFDay1 (Monday) to IFDay7 (Sunday).
     std::array<QCheckBox*, 7> dniTygodnia_;
 };

@@ -9,12 +9,14 @@
 #include "EtykietaKlikalna.h"
 #include "FolderDanych.h"
 #include "InputFrm.h"
+#include "Kolory.h"
 #include "ModelSiatki.h"
 #include "Obrazki.h"
 #include "OptionsFrm.h"
 #include "Platforma.h"
 #include "PrzypomnienieFrm.h"
 #include "SprawdzNowaWersja.h"
+#include "StylPrzyciskow.h"
 #include "SynchronizacjaFrm.h"
 #include "Wczytywanie.h"
 #include "WersjaProgramu.h"
@@ -53,8 +55,21 @@ std::array<QString, 8> NazwyDni;
 TDateTime OstatniDzien = 0;
 
 const QColor KolorSzaregoTekstu(128, 128, 128);
+// The face of the raised view button: the light face of a classic desktop.
+const QColor KolorPrzycisku(240, 240, 240);
 
 namespace {
+
+// The widget looks the same disabled as enabled.
+void ZawszeJakWlaczony(QWidget* w)
+{
+    QPalette p = w->palette();
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+        const auto rola = QPalette::ColorRole(r);
+        p.setColor(QPalette::Disabled, rola, p.color(QPalette::Active, rola));
+    }
+    w->setPalette(p);
+}
 
 // Fonts set in a layout keep their size relation to the base font.
 void SkalujCzcionki(QWidget* korzen)
@@ -83,14 +98,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
     setFixedSize(727, 553);
     // Disabled while the editor is open, the window keeps its look; only
     // input is refused.
-    {
-        QPalette p = palette();
-        for (int r = 0; r < QPalette::NColorRoles; ++r) {
-            const auto rola = QPalette::ColorRole(r);
-            p.setColor(QPalette::Disabled, rola, p.color(QPalette::Active, rola));
-        }
-        setPalette(p);
-    }
+    ZawszeJakWlaczony(this);
 
     SkalujCzcionki(this);
     // Labels that size themselves to their text.
@@ -107,6 +115,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
         p.setColor(QPalette::WindowText, Qt::black);
         pudelko->setPalette(p);
     }
+    UstawPrzyciskWidoku(ui->MFSpeed1, true);
+    UstawPrzyciskWidoku(ui->MFSpeed2, false);
+    DopelnijKolory(this);
 
     // The view and large buttons are drawn in MS Sans Serif 8 pt on Windows.
     // They keep the window's Tahoma 8 pt here: its widths are that font's
@@ -116,6 +127,11 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm)
     ui->SpeedButton4->setIcon(Obrazek("usun"));
     ui->SpeedButton5->setIcon(Obrazek("edytuj"));
     ui->SpeedButton6->setIcon(Obrazek("opcje"));
+    for (QToolButton* b : {ui->SpeedButton3, ui->SpeedButton4, ui->SpeedButton5})
+        UstawStylPrzycisku(b, 1, this);
+    UstawStylPrzycisku(ui->SpeedButton6, 6, this);
+    for (QToolButton* b : {ui->MFSpeed1, ui->MFSpeed2, ui->SpeedButton7, ui->SpeedButton1, ui->SpeedButton2})
+        UstawStylPrzycisku(b, -1, this);
 
     UstawSiatke(ui->MFTNotatki, 1, this);
     ui->MFTNotatki->setColumnWidth(0, 600);
@@ -217,6 +233,7 @@ Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
     // the calendar.
     panel->stackUnder(ui->Panel1);
     SkalujCzcionki(panel);
+    DopelnijKolory(panel);
     for (QLabel* l : {z->Label1, z->Label2, z->Label3, z->Label4, z->Label5, z->Label6, z->Label7, z->Label10})
         l->adjustSize();
 
@@ -241,6 +258,9 @@ Ui::MFPanelZarzadzanie* TMainForm::Zarzadzanie()
                        " padding: 3px 8px; margin: 2px 4px 2px 0px; }"
                        "QTabBar::tab:selected { background: palette(midlight);"
                        " border-color: palette(dark) palette(light) palette(light) palette(dark); }"));
+    // The style sheet takes its colours from the tab bar's own palette: it
+    // too keeps its look while the editor disables the window.
+    ZawszeJakWlaczony(z->MFPageControl->tabBar());
     for (QTableView* g : {z->MFTWszystkie, z->MFTOkresowe, z->MFTArchiwum}) {
         g->viewport()->installEventFilter(this);
         g->installEventFilter(this);
@@ -566,6 +586,13 @@ void DokonczStart()
     PrzypomnienieForm = new TPrzypomnienieForm;
     BugForm = new TBugForm;
     OptionsForm = new TOptionsForm;
+    for (QWidget* w : {static_cast<QWidget*>(InputForm), static_cast<QWidget*>(PrzypomnienieForm),
+                       static_cast<QWidget*>(BugForm), static_cast<QWidget*>(OptionsForm)})
+        DopelnijKolory(w);
+    // The editor and the reminder carry the main window's title; KWin, which
+    // numbers equal titles, shows them as they are.
+    RozroznijTytul(InputForm, 1);
+    RozroznijTytul(PrzypomnienieForm, 2);
     OpiszOkna();
     // Its module maps Qt Network and what that pulls in: not before the
     // window is on the screen.
@@ -642,9 +669,13 @@ void TMainForm::MFSpeed2Click()
 void TMainForm::UstawPrzyciskWidoku(QToolButton* przycisk, bool aktywny)
 {
     przycisk->setAutoRaise(!aktywny);
+    // Both colours fixed: black on a raised face of its own, white on the
+    // strip (also under the mouse), whatever the theme's buttons look like.
     QPalette p = przycisk->palette();
-    for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(g, QPalette::ButtonText, aktywny ? Qt::black : Qt::white);
+        p.setColor(g, QPalette::Button, aktywny ? KolorPrzycisku : ui->Panel1->palette().color(QPalette::Window));
+    }
     przycisk->setPalette(p);
 }
 

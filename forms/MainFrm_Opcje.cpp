@@ -94,6 +94,25 @@ QByteArray Wiersz(const QByteArray& dane, int n)
     return w;
 }
 
+// A file cut at the size limit may end inside a letter: the bytes of an
+// unfinished UTF-8 sequence at its end go, so the rest still reads as UTF-8.
+QByteArray BezUcietejLitery(QByteArray dane)
+{
+    qsizetype i = dane.size();
+    int ciag = 0;
+    while (i > 0 && ciag < 3 && (quint8(dane[i - 1]) & 0xc0) == 0x80) {
+        --i;
+        ++ciag;
+    }
+    if (i > 0) {
+        const quint8 c = quint8(dane[i - 1]);
+        const int dlugosc = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+        if (dlugosc > ciag + 1)
+            dane.truncate(i - 1);
+    }
+    return dane;
+}
+
 // The notice is UTF-8, or the Polish Windows code page of older files.
 QString Tekst(const QByteArray& bajty)
 {
@@ -126,6 +145,8 @@ void TSprawdzNowaWersja::run()
     QByteArray dane;
     if (!Siec::Pobierz(adres_, NajwiekszyPlik, CzasNaPobranie, dane))
         return;
+    if (dane.size() >= NajwiekszyPlik)
+        dane = BezUcietejLitery(dane);
     if (isInterruptionRequested())
         return;
     if (Wiersz(dane, 0) == NaszaWersja)

@@ -137,6 +137,14 @@ void UstawSiatke(QTableView* siatka, int kolumny, QObject* rodzic)
     siatka->verticalHeader()->setMinimumSectionSize(18);
     siatka->verticalHeader()->setDefaultSectionSize(18);
     siatka->setTabKeyNavigation(false);
+    // A string grid never scrolls sideways: its columns may be wider than
+    // the grid (120 + 460 in 561), and a click on a cell cut at the right
+    // edge would scroll it into view, cutting the dates off on the left.
+    QScrollBar* wBok = siatka->horizontalScrollBar();
+    QObject::connect(wBok, &QScrollBar::valueChanged, siatka, [wBok](int v) {
+        if (v != 0)
+            wBok->setValue(0);
+    });
     // A string grid always shows its selected row: a click below the rows
     // or a Ctrl+click would clear the highlight while the commands still
     // act on the current row, so the current row is selected again.

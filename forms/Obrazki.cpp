@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's pictures: the desktop theme's where it has them, ours otherwise.
+// The program's pictures: our own, and the program's icon from the desktop theme where it has one.
 #include "Obrazki.h"
 
 #include <QApplication>
@@ -95,26 +95,16 @@ private:
 
 QIcon Obrazek(const char* nazwa)
 {
-    // Names from the freedesktop icon naming, as common themes carry them.
-    static const struct {
-        const char* nasz;
-        const char* motyw;
-    } Motyw[] = {
-        {"kalmiro", "kalmiro"},          {"dodaj", "appointment-new"},
-        {"usun", "edit-delete"},         {"edytuj", "document-edit"},
-        {"opcje", "preferences-system"}, {"zapisz", "document-save"},
-        {"odrzuc", "dialog-cancel"},     {"ok", "dialog-ok"},
-    };
     const QString n = QLatin1String(nazwa);
     const QIcon nasz(new ObrazekSvg(QStringLiteral(":/") + n + QStringLiteral(".svg")));
+    // The buttons show the program's own pictures whatever the icon theme
+    // (the layout and the captions were made for them); the program's icon
+    // may come from the theme, where the desktop draws it in its own way.
     // Without a desktop theme Qt falls back to hicolor, which holds only
     // programs' own icons (ours among them): reading its large index for
     // every button would cost a good part of the start for nothing.
     const QString motyw = QIcon::themeName();
-    if (motyw.isEmpty() || motyw == QLatin1String("hicolor"))
+    if (n != QLatin1String("kalmiro") || motyw.isEmpty() || motyw == QLatin1String("hicolor"))
         return nasz;
-    for (const auto& m : Motyw)
-        if (n == QLatin1String(m.nasz))
-            return QIcon::fromTheme(QLatin1String(m.motyw), nasz);
-    return nasz;
+    return QIcon::fromTheme(n, nasz);
 }

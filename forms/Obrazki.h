@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's icon and the pictures of the buttons: the desktop icon
-// theme's picture where it has a fitting one, our own SVG otherwise.
+// The program's icon and the pictures of the buttons: our own SVGs, and for
+// the program's icon the desktop icon theme's where it has one.
 #pragma once
 
 #include <QIcon>

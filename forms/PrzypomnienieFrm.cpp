@@ -10,6 +10,7 @@
 #include "Obrazki.h"
 #include "Platforma.h"
 #include "Powiadomienia.h"
+#include "TekstWRamce.h"
 #include "WersjaProgramu.h"
 #include "Widocznosc.h"
 
@@ -50,6 +51,15 @@ TPrzypomnienieForm::TPrzypomnienieForm(QWidget* parent) : QWidget(parent), ui(ne
     QPalette biel = ui->Panel2->palette();
     biel.setColor(QPalette::Window, Qt::white);
     ui->Panel2->setPalette(biel);
+
+    // The task's texts stay inside the frame, as wide as the body's box; a
+    // long word ends in "…" (the body's breaks where it must), and the
+    // window never grows.
+    for (QLabel* l : {ui->PFTemat, ui->PFCzas, ui->PFOkresowosc}) {
+        l->setMaximumWidth(ui->PFTresc->width());
+        TekstWRamce(l);
+    }
+    TekstWRamce(ui->PFTresc);
 
     for (QWidget* w : findChildren<QWidget*>())
         if (w != ui->PFOdloz && w != ui->BitBtn1)

@@ -34,6 +34,9 @@ int Skrzynka(QWidget* rodzic, QMessageBox::Icon ikona, const QString& tekst, QMe
 {
     QMessageBox m(ikona, Tytul, tekst, przyciski, rodzic);
     m.setTextFormat(Qt::PlainText);
+    // A selectable text is drawn clipped to its lines, which cuts the
+    // accents off capitals in the first line.
+    m.setTextInteractionFlags(Qt::NoTextInteraction);
     m.setDefaultButton(domyslny);
     TylkoDlaOkna(m);
     return m.exec();

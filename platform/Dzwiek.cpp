@@ -56,17 +56,27 @@ void Graj(const QString& plik, const std::function<void(const QString&)>& zglos)
             return;
         }
         ostatniZglaszajacy = zglos;
+        // A sound that cannot be played gives way to the default one.
+        const QFileInfo domyslny(DomyslnyPlik());
+        const QString zapasowy = domyslny.isFile() && domyslny.absoluteFilePath() != QFileInfo(plik).absoluteFilePath()
+                                     ? domyslny.absoluteFilePath()
+                                     : QString();
         if (!QFileInfo(plik).isFile()) {
-            if (modul)
-                modul->Zatrzymaj();
             ZglosRaz(plik);
+            if (zapasowy.isEmpty()) {
+                if (modul)
+                    modul->Zatrzymaj();
+                return;
+            }
+            if (Modul())
+                modul->Graj(zapasowy, QString(), ZglosRaz);
             return;
         }
         if (!Modul()) {
             ZglosRaz(plik);
             return;
         }
-        modul->Graj(QFileInfo(plik).absoluteFilePath(), ZglosRaz);
+        modul->Graj(QFileInfo(plik).absoluteFilePath(), zapasowy, ZglosRaz);
     } catch (...) {
         // The reminder goes on without sound.
     }

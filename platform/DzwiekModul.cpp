@@ -1,11 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sound plugin: QSoundEffect, mapped with Qt Multimedia only when a reminder first sounds.
+// The sound plugin, mapped with Qt Multimedia only when a reminder first
+// sounds: the system's media player (GStreamer) for every format a Linux
+// desktop plays, streamed from the file; Qt's own WAV player where
+// GStreamer lacks what the media player needs.
 #include "Moduly.h"
 
+#include <QAudioOutput>
 #include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QMediaPlayer>
 #include <QObject>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
+
+#include <gst/gst.h>
+
+namespace {
+
+// Qt 6.4's media player crashes in its constructor when one of these is
+// missing (GStreamer without gstreamer1.0-plugins-base or -good): the
+// elements its player and audio output make.
+bool OdtwarzaczGstreamer()
+{
+    static const bool jest = [] {
+        if (!gst_init_check(nullptr, nullptr, nullptr))
+            return false;
+        for (const char* e :
+             {"uridecodebin", "decodebin", "input-selector", "queue", "identity", "capsfilter", "audioconvert",
+              "audioresample", "volume", "autoaudiosink", "videoconvert", "videoscale", "fakesink"}) {
+            GstElementFactory* f = gst_element_factory_find(e);
+            if (!f)
+                return false;
+            gst_object_unref(f);
+        }
+        return true;
+    }();
+    return jest;
+}
+
+// Qt's own player reads a whole file into memory and plays only 16-bit PCM
+// WAV right (8-bit comes out distorted): bigger files it is not given.
+constexpr qint64 NajwiekszyWav = 16 << 20;
+
+bool ProstyWav(const QString& plik)
+{
+    QFile f(plik);
+    if (f.size() > NajwiekszyWav || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray n = f.read(36);
+    if (n.size() < 36 || !n.startsWith("RIFF") || n.mid(8, 8) != "WAVEfmt ")
+        return false;
+    auto u16 = [&n](int i) { return int(quint8(n[i])) | int(quint8(n[i + 1])) << 8; };
+    return u16(20) == 1 && u16(34) == 16;
+}
+
+}  // namespace
 
 class DzwiekQt : public QObject, public ModulDzwieku {
     Q_OBJECT
@@ -13,18 +64,13 @@ class DzwiekQt : public QObject, public ModulDzwieku {
     Q_INTERFACES(ModulDzwieku)
 
 public:
-    void Graj(const QString& plik, std::function<void(const QString&)> blad) override
+    void Graj(const QString& plik, const QString& zapasowy, std::function<void(const QString&)> blad) override
     {
         try {
             blad_ = std::move(blad);
-            QSoundEffect* e = Efekt();
-            e->stop();
-            const QUrl url = QUrl::fromLocalFile(plik);
-            if (e->source() == url && e->status() == QSoundEffect::Error)
-                e->setSource(QUrl());  // the file may have been mended since: load it again
-            if (e->source() != url)
-                e->setSource(url);
-            e->play();
+            zapasowy_ = zapasowy;
+            Zatrzymaj();
+            Zacznij(plik);
         } catch (...) {
         }
     }
@@ -32,6 +78,17 @@ public:
     void Zatrzymaj() override
     {
         try {
+            // A player plays one file: a stopped one given the next file can
+            // stay silent on a busy machine. It is freed once control is
+            // back in the event loop, after the next one has started. (One
+            // whose file failed is gone already: stopping it would hold the
+            // program up for a second.)
+            if (odtwarzacz_) {
+                odtwarzacz_->disconnect(this);
+                odtwarzacz_->stop();
+                odtwarzacz_->deleteLater();
+                odtwarzacz_ = nullptr;
+            }
             if (efekt_)
                 efekt_->stop();
         } catch (...) {
@@ -39,21 +96,94 @@ public:
     }
 
 private:
-    QSoundEffect* Efekt()
+    void Zacznij(const QString& plik)
     {
-        if (!efekt_) {
-            efekt_ = new QSoundEffect(QCoreApplication::instance());
-            // Loading and decoding happen in the background; a bad file
-            // shows up here, after Graj has long returned.
-            connect(efekt_, &QSoundEffect::statusChanged, this, [this] {
-                if (efekt_->status() == QSoundEffect::Error && blad_)
-                    blad_(efekt_->source().toLocalFile());
-            });
+        gra_ = plik;
+        zgloszony_ = false;
+        const QUrl url = QUrl::fromLocalFile(plik);
+        if (OdtwarzaczGstreamer()) {
+            QMediaPlayer* o = Odtwarzacz();
+            o->setSource(url);
+            o->play();
+            return;
         }
-        return efekt_;
+        if (!ProstyWav(plik)) {
+            Nieudany();
+            return;
+        }
+        // One for every file: one that played a file goes on playing that
+        // file's sound when given another (and cannot be freed while it
+        // plays). It is read again each time: it may have been mended.
+        efekt_ = Efekt(plik);
+        efekt_->setSource(QUrl());
+        efekt_->setSource(url);
+        efekt_->play();
     }
 
-    QSoundEffect* efekt_ = nullptr;
+    // The file on its way cannot be played: said once, and the spare one
+    // plays instead (a spare that fails too is only said).
+    void Nieudany()
+    {
+        if (zgloszony_)
+            return;
+        zgloszony_ = true;
+        const QString plik = gra_;
+        if (blad_)
+            blad_(plik);
+        if (!zapasowy_.isEmpty() && plik != zapasowy_) {
+            const QString zapasowy = std::exchange(zapasowy_, QString());
+            Zacznij(zapasowy);
+        }
+    }
+
+    QMediaPlayer* Odtwarzacz()
+    {
+        if (!odtwarzacz_) {
+            // Owned by the application, as the plugin itself is only freed
+            // when the process ends, after Qt Multimedia.
+            odtwarzacz_ = new QMediaPlayer(QCoreApplication::instance());
+            odtwarzacz_->setAudioOutput(new QAudioOutput(odtwarzacz_));
+            // Reading and decoding happen in GStreamer's threads; a bad file
+            // shows up here, after Graj has long returned.
+            connect(odtwarzacz_, &QMediaPlayer::errorOccurred, this, [this] { OdtwarzaczNieudany(); });
+            connect(odtwarzacz_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
+                if (s == QMediaPlayer::InvalidMedia)
+                    OdtwarzaczNieudany();
+            });
+        }
+        return odtwarzacz_;
+    }
+
+    // Its own signal is being handled: the player goes a moment later.
+    void OdtwarzaczNieudany()
+    {
+        if (!odtwarzacz_)
+            return;
+        odtwarzacz_->disconnect(this);
+        odtwarzacz_->deleteLater();
+        odtwarzacz_ = nullptr;
+        Nieudany();
+    }
+
+    QSoundEffect* Efekt(const QString& plik)
+    {
+        QPointer<QSoundEffect>& e = efekty_[plik];
+        if (!e) {
+            e = new QSoundEffect(QCoreApplication::instance());
+            connect(e, &QSoundEffect::statusChanged, this, [this, e = e.data()] {
+                if (e == efekt_ && e->status() == QSoundEffect::Error)
+                    Nieudany();
+            });
+        }
+        return e;
+    }
+
+    QPointer<QMediaPlayer> odtwarzacz_;
+    QHash<QString, QPointer<QSoundEffect>> efekty_;
+    QPointer<QSoundEffect> efekt_;
+    QString gra_;
+    QString zapasowy_;
+    bool zgloszony_ = false;
     std::function<void(const QString&)> blad_;
 };
 

@@ -12,14 +12,15 @@
 
 #include <functional>
 
-// Plays a short sound file once in the background.
+// Plays a sound file once in the background.
 class ModulDzwieku {
 public:
     virtual ~ModulDzwieku() = default;
     // Plays the file at the absolute path `plik` once, stopping what still
-    // plays; a failure to load or play it, found out later, goes to `blad`
-    // with the path.
-    virtual void Graj(const QString& plik, std::function<void(const QString&)> blad) = 0;
+    // plays, without holding the caller up. A file that cannot be played,
+    // found out later, goes to `blad` with its path, and `zapasowy` (an
+    // absolute path, or empty for none) plays in its place.
+    virtual void Graj(const QString& plik, const QString& zapasowy, std::function<void(const QString&)> blad) = 0;
     virtual void Zatrzymaj() = 0;
 };
 
@@ -33,7 +34,7 @@ public:
     virtual bool Pobierz(const QString& adres, qint64 limit, int ms, QByteArray& dane) = 0;
 };
 
-#define ModulDzwieku_iid "pl.kalmiro.ModulDzwieku/1"
+#define ModulDzwieku_iid "pl.kalmiro.ModulDzwieku/2"
 #define ModulSieci_iid "pl.kalmiro.ModulSieci/1"
 Q_DECLARE_INTERFACE(ModulDzwieku, ModulDzwieku_iid)
 Q_DECLARE_INTERFACE(ModulSieci, ModulSieci_iid)

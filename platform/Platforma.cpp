@@ -14,18 +14,26 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QMargins>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTranslator>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -216,6 +224,49 @@ void UwagaOkna(QWidget* okno, bool potrzebna)
 #endif
 }
 
+namespace {
+
+class TRozroznionyTytul : public QObject {
+public:
+    TRozroznionyTytul(QWidget* okno, int numer) : QObject(okno), okno_(okno), numer_(numer) { Ustaw(); }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (obj == okno_ && (event->type() == QEvent::WinIdChange || event->type() == QEvent::WindowTitleChange))
+            Ustaw();
+        return false;
+    }
+
+private:
+    // Qt gives the window its plain title again as it shows it; the marks
+    // follow every change.
+    void Ustaw()
+    {
+        QWindow* w = okno_->windowHandle();
+        if (!w)
+            return;
+        if (w != okno_nasze_) {
+            okno_nasze_ = w;
+            connect(w, &QWindow::windowTitleChanged, this, [this] { Ustaw(); });
+        }
+        const QString tytul = okno_->windowTitle() + QString(numer_, QChar(0x2800));
+        if (w->title() != tytul)
+            w->setTitle(tytul);
+    }
+
+    QWidget* okno_;
+    QWindow* okno_nasze_ = nullptr;
+    int numer_;
+};
+
+}  // namespace
+
+void RozroznijTytul(QWidget* okno, int numer)
+{
+    okno->installEventFilter(new TRozroznionyTytul(okno, numer));
+}
+
 void WatekBezczynny()
 {
 #if defined(Q_OS_LINUX)
@@ -293,6 +344,118 @@ const char* const Probka = "Zarz\xc4\x85"
                            "dzanie zadaniami: Wszystkie przysz\xc5\x82"
                            "e zadania, Archiwum";
 constexpr double SzerokoscProbkiTahoma = 301.36;
+
+quint32 Czytaj32(const QByteArray& d, qsizetype i)
+{
+    return quint32(quint8(d[i])) << 24 | quint32(quint8(d[i + 1])) << 16 | quint32(quint8(d[i + 2])) << 8 |
+           quint32(quint8(d[i + 3]));
+}
+
+}  // namespace
+
+QStringList PlikiTahomy = {QStringLiteral("wine/fonts/tahoma.ttf")};
+
+QByteArray MiaryWindowsa(QByteArray czcionka)
+{
+    // The table directory: 12 bytes, then 16 per table (tag, checksum,
+    // offset, length). FreeType checks no checksum.
+    if (czcionka.size() < 12)
+        return czcionka;
+    const qsizetype tabel = qsizetype(quint8(czcionka[4])) << 8 | quint8(czcionka[5]);
+    for (qsizetype t = 0; t < tabel && 12 + 16 * (t + 1) <= czcionka.size(); ++t) {
+        const qsizetype wpis = 12 + 16 * t;
+        const QByteArray znacznik = czcionka.mid(wpis, 4);
+        const qsizetype poczatek = qsizetype(Czytaj32(czcionka, wpis + 8));
+        if (znacznik == "OS/2" && poczatek + 64 <= czcionka.size()) {
+            // fsSelection bit 7, USE_TYPO_METRICS: the short typographic
+            // ascent instead of the Windows one, which holds the accents.
+            czcionka[poczatek + 63] = char(quint8(czcionka[poczatek + 63]) & ~0x80u);
+        } else if (znacznik == "EBLC" || znacznik == "EBDT" || znacznik == "EBSC") {
+            // The bitmap strikes carry short metrics of their own for the
+            // small sizes; the outlines are what is drawn anyway.
+            czcionka[wpis] = 'x';
+        }
+    }
+    return czcionka;
+}
+
+namespace {
+
+// How far, in pixels, the letters of a font reach above its ascent and below
+// its descent as they are drawn (accents of capitals, descenders, hinting and
+// synthetic bold), once per font and pixel ratio. At one pixel per point the
+// glyphs' own boxes tell it (rounded outwards); on a screen with more, where
+// Qt draws them scaled and unhinted, the letters are drawn and looked at.
+QMargins WystajaceLitery(QFont f, qreal dpr)
+{
+    // Lines drawn under or through the text stay inside the letters' reach.
+    f.setUnderline(false);
+    f.setStrikeOut(false);
+    static QHash<QString, QMargins> znane;
+    const QString klucz = f.key() + QLatin1Char('@') + QString::number(dpr);
+    if (const auto it = znane.constFind(klucz); it != znane.cend())
+        return *it;
+    // The letters that reach highest and lowest in common faces.
+    static const QString probka =
+        QString::fromUtf8("\xc4\x86\xc5\x83\xc5\x9a\xc5\xb9\xc3\x85\xc3\x89gjpy\xc4\x85\xc4\x99|");
+    const QFontMetrics m(f);
+    double gora = 0, dol = 0;
+    if (dpr == 1.0) {
+        for (const QChar c : probka) {
+            const QRect r = m.tightBoundingRect(QString(c));
+            gora = std::max(gora, double(-r.top()));
+            dol = std::max(dol, double(r.bottom() + 1));
+        }
+    } else {
+        const int linia = 2 * m.height();
+        QImage obraz(QSize(3 * m.height(), 4 * m.height()) * dpr, QImage::Format_Grayscale8);
+        obraz.setDevicePixelRatio(dpr);
+        obraz.fill(Qt::white);
+        {
+            QPainter p(&obraz);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            for (const QChar c : probka)
+                p.drawText(QPoint(m.height() / 2, linia), QString(c));
+        }
+        for (int y = 0; y < obraz.height(); ++y) {
+            const uchar* w = obraz.constScanLine(y);
+            if (std::any_of(w, w + obraz.width(), [](uchar c) { return c < 0xff; })) {
+                gora = std::max(gora, linia * dpr - y);
+                dol = std::max(dol, y + 1 - linia * dpr);
+            }
+        }
+    }
+    // In the label's own pixels, rounded up.
+    const auto naZewnatrz = [dpr](double px) { return std::max(0, int(std::ceil(px / dpr - 0.001))); };
+    const QMargins wystaja(0, naZewnatrz(gora - m.ascent() * dpr), 0, naZewnatrz(dol - m.descent() * dpr));
+    znane.insert(klucz, wystaja);
+    return wystaja;
+}
+
+// Gives every label, at least, the room its letters take beyond the font's
+// ascent and descent, so none is cut at the label's edge, whatever the font.
+class ZapasNaLitery : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::FontChange) && obj->isWidgetType())
+            if (auto* l = qobject_cast<QLabel*>(obj)) {
+                // A frame's width is part of the margins.
+                const QMargins w = WystajaceLitery(l->font(), l->devicePixelRatioF()) +
+                                   QMargins(0, l->frameWidth(), 0, l->frameWidth());
+                const QMargins m = l->contentsMargins();
+                if (m.top() < w.top() || m.bottom() < w.bottom())
+                    l->setContentsMargins(m.left(), std::max(m.top(), w.top()), m.right(),
+                                          std::max(m.bottom(), w.bottom()));
+            }
+        return false;
+    }
+};
+
 }  // namespace
 
 double SkalaCzcionki()
@@ -300,20 +463,43 @@ double SkalaCzcionki()
     return skala;
 }
 
+namespace {
+
+QString SciezkaCzcionki(const QString& w)
+{
+    return QDir::isAbsolutePath(w) ? w : QStandardPaths::locate(QStandardPaths::GenericDataLocation, w);
+}
+
+}  // namespace
+
 QString PlikTahomy()
 {
-    // fontconfig does not list Wine's fonts (package fonts-wine), so they
-    // are looked for in the data folders, where a sandbox has its own.
-    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("wine/fonts/tahoma.ttf"));
+    for (const QString& w : std::as_const(PlikiTahomy))
+        if (const QString p = SciezkaCzcionki(w); QFileInfo::exists(p))
+            return p;
+    return {};
 }
 
 void UstawCzcionke(QApplication& aplikacja)
 {
     // Wine's bold Tahoma has the bold widths but the regular strokes, so bold
     // text looked merely spaced out; Qt emboldens the regular face instead.
-    bool jest = false;
-    if (const QString p = PlikTahomy(); !p.isEmpty())
-        jest = QFontDatabase::addApplicationFont(p) >= 0;
+    // Its regular face is loaded with the metrics Windows lays it out with:
+    // as the file declares them, a label sized to its text cuts the accents
+    // off Ś, Ć, Ż, Ń, Ó.
+    static QList<int> zaladowane;
+    for (int id : std::as_const(zaladowane))
+        QFontDatabase::removeApplicationFont(id);
+    zaladowane.clear();
+    for (const QString& w : std::as_const(PlikiTahomy)) {
+        QFile plik(SciezkaCzcionki(w));
+        const int id = plik.open(QIODevice::ReadOnly)
+                           ? QFontDatabase::addApplicationFontFromData(MiaryWindowsa(plik.readAll()))
+                           : -1;
+        if (id >= 0)
+            zaladowane.append(id);
+    }
+    bool jest = !zaladowane.isEmpty();
     // Asking for an installed one first lists every font of the system.
     jest = jest || QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
     QFont f = jest ? QFont(QStringLiteral("Tahoma")) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -328,6 +514,11 @@ void UstawCzcionke(QApplication& aplikacja)
         f.setPointSizeF(8 * skala);
     }
     aplikacja.setFont(f);
+    static ZapasNaLitery* zapas = nullptr;
+    if (!zapas) {
+        zapas = new ZapasNaLitery(&aplikacja);
+        aplikacja.installEventFilter(zapas);
+    }
 }
 
 void OtworzAdres(const QString& adres)

@@ -2,9 +2,11 @@
 // What the program needs of the desktop it runs on.
 #pragma once
 
+#include <QByteArray>
 #include <QFileDevice>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <string>
@@ -48,6 +50,14 @@ bool OknaNadInnymi();
 // takes the mark back (`potrzebna` false).
 void UwagaOkna(QWidget* okno, bool potrzebna);
 
+// The title the window system gets for `okno`: its windowTitle() followed by
+// `numer` Braille blanks (U+2800), which show as nothing at the end of a
+// caption. KWin numbers windows of the same title ("Kalmiro 2.0 <2>") and
+// strips blanks and invisible marks first; windows given different numbers
+// read the same and are told apart. windowTitle() and the accessible name
+// stay as they are; the title is kept through later changes.
+void RozroznijTytul(QWidget* okno, int numer);
+
 // The folder of the running executable, known before Qt starts (the data
 // file is read that early). Empty when the system cannot say.
 std::string FolderProgramuSystemu();
@@ -77,12 +87,20 @@ QString IdPiaskownicy();
 // The Polish texts of the standard buttons (Tak, Nie, Anuluj, OK).
 void ZaladujTlumaczenia(QApplication& aplikacja);
 
-// Tahoma where a compatible font can be loaded (an installed one, or Wine's
-// tahoma.ttf under a data folder: /usr/share, /app/share in a sandbox), the
-// default sans otherwise; 8 pt as the base font of every window.
+// Tahoma where a compatible font can be loaded, the default sans otherwise;
+// 8 pt as the base font of every window. A second call starts afresh (tests
+// that change PlikiTahomy).
 void UstawCzcionke(QApplication& aplikacja);
-// Wine's tahoma.ttf in the first data folder that has it; empty when none.
+// The Tahoma-compatible font files tried first: Wine's tahoma.ttf, looked
+// for in the data folders (fontconfig does not list it; a sandbox has its
+// own, /app/share), where a path is not absolute. Tests may change it.
+extern QStringList PlikiTahomy;
+// The first of PlikiTahomy that is there; empty when none.
 QString PlikTahomy();
+// A TrueType font's data with the vertical metrics Windows uses for it (its
+// Windows ascent and descent, no bitmap strikes); data that is no font comes
+// back as it was.
+QByteArray MiaryWindowsa(QByteArray czcionka);
 
 // How much the layout's font sizes are scaled: 1 with Tahoma, less for a
 // wider fallback font, so that texts fit where Tahoma's would.

@@ -53,6 +53,21 @@ add_dependencies(test_zewnetrzne kalmiro)
 # A StatusNotifierItem tray host played on a private session bus, on X11 with
 # openbox and on sway (swaybar's calls).
 kalmiro_test(test_zasobnik SOURCES test_zasobnik.cpp LIBS forms platform engine Qt6::DBus)
-kalmiro_test_wariant(test_zasobnik test_zasobnik_sway --sway)
+kalmiro_test_wariant(test_zasobnik sway ARGS --sway)
 # The window manager's doings to a reminder under xfwm4 too (its roll-up).
-kalmiro_test_wariant(test_pulpit test_pulpit_xfwm4 --xfwm4 stanOkna zminimalizowanePrzypomnienieWraca)
+kalmiro_test_wariant(test_pulpit xfwm4 ARGS --xfwm4 stanOkna zminimalizowanePrzypomnienieWraca)
+# The windows' look on a real X desktop: every letter whole, every text
+# readable, the controls as users expect them; the letters and pictures again
+# at scale factor 2, the contrast again under GTK's dark theme, the windows'
+# titles again under KDE's window manager.
+kalmiro_test(test_wyglad SOURCES test_wyglad.cpp LIBS forms platform engine)
+kalmiro_test_wariant(test_wyglad skala2 ENV QT_SCALE_FACTOR=2 ARGS litery obrazkiPrzyciskow)
+kalmiro_test_wariant(test_wyglad gtk ENV QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark ARGS kontrast)
+kalmiro_test_wariant(test_wyglad kwin ENV KALMIRO_TEST_KWIN=1 ARGS tytulyOkien)
+# The reminder's sound recorded from a private PulseAudio's null sink; again
+# with a GStreamer that finds no plugins.
+kalmiro_test(test_dzwiek SOURCES test_dzwiek.cpp LIBS forms platform engine GUI)
+kalmiro_test_wariant(test_dzwiek bez_gstreamera
+  ENV GST_PLUGIN_SYSTEM_PATH_1_0=${CMAKE_CURRENT_BINARY_DIR}/gstreamer-bez-wtyczek
+      GST_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/gstreamer-bez-wtyczek.bin
+  ARGS formaty duzyPlik)

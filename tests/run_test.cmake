@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs one test binary with fresh, private XDG folders.
+# Runs one test binary, with the arguments in ARGS, with fresh, private XDG folders.
 include(${CMAKE_CURRENT_LIST_DIR}/foldery_xdg.cmake)
-execute_process(COMMAND "${PROG}" ${ARGS} RESULT_VARIABLE rc)
+separate_arguments(argumenty UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND "${PROG}" ${argumenty} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${PROG} failed: ${rc}")
 endif()

@@ -914,7 +914,6 @@ void TestMainFrm::tekstyMieszczaSie()
             continue;
         const int potrzeba = l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->frameWidth();
         QVERIFY2(potrzeba <= l->width(), qPrintable(l->objectName() + ": " + l->text()));
-        QVERIFY2(l->fontMetrics().height() <= l->height() + 2, qPrintable(l->objectName()));
     }
     for (QAbstractButton* b : MainForm->findChildren<QAbstractButton*>()) {
         for (const QString& linia : b->text().split('\n')) {

@@ -73,7 +73,8 @@ private slots:
         QCOMPARE(ostry.devicePixelRatio(), 2.0);
     }
 
-    // The desktop's theme wins where it has the icon; the rest stays ours.
+    // The buttons keep our pictures, also where the desktop's theme has one
+    // of the same name.
     void motywPulpitu()
     {
         QTemporaryDir katalog;
@@ -111,7 +112,7 @@ private slots:
         QIcon::setThemeSearchPaths(sciezki);
         QIcon::setThemeName(motyw);
 
-        QCOMPARE(zMotywu.pixel(16, 16), qRgb(255, 0, 255));
+        QCOMPARE(zMotywu, Obraz(QIcon(QStringLiteral(":/zapisz.svg")), 32));
         QCOMPARE(bezMotywu, Obraz(QIcon(QStringLiteral(":/ok.svg")), 32));
         QCOMPARE(zHicolor, Obraz(QIcon(QStringLiteral(":/zapisz.svg")), 32));
     }

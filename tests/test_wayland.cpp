@@ -140,7 +140,7 @@ bool Aktywne(QWidget* okno)
     return CzekajNa(
         [okno] {
             QCoreApplication::processEvents();
-            return okno->isActiveWindow() && Skupione() == okno->windowTitle();
+            return okno->isActiveWindow() && Skupione() == okno->windowHandle()->title();
         },
         20000);
 }

@@ -116,6 +116,13 @@ void TestWersja::plikWersji_data()
     QTest::newRow("html jako tekst") << QByteArray("<html>\n<a href=\"http://x\">kliknij</a>\n") << true
                                      << "<a href=\"http://x\">kliknij</a>";
     QTest::newRow("duzy plik") << QByteArray("2,1\nDuży\n" + QByteArray(200000, 'x')) << true << "Duży";
+    // Cut at 4 KiB inside the last "ż" (2 bytes), "ś" (2) or "€" (3), a
+    // lone "ł" last: the letters before it stay Polish.
+    const QByteArray zy = QString(2045, u'ż').toUtf8();
+    QTest::newRow("ucięty w literze") << QByteArray("2,1\na" + zy + "żż") << true << "a" + QString(2045, u'ż');
+    QTest::newRow("ucięty w znaku") << QByteArray("2,1\nab" + zy.left(4088) + "€") << true
+                                    << "ab" + QString(2044, u'ż');
+    QTest::newRow("ucięty po literze") << QByteArray("2,1\n" + zy + "ł") << true << QString(2045, u'ż') + "ł";
 }
 
 void TestWersja::plikWersji()

@@ -135,10 +135,12 @@ zakoncz() {
 }
 
 # The visible window of our program with the given caption, other than $2.
+# The editor's and the reminder's captions end in Braille blanks (U+2800),
+# so KWin does not number them: anything but printable ASCII may follow.
 okno() {
     local nazwa=$1 inne=${2:-} w
     for _ in $(seq 100); do
-        for w in $(xdotool search --onlyvisible --all --pid "$PROGRAM_PID" --name "^$nazwa\$" 2>/dev/null); do
+        for w in $(xdotool search --onlyvisible --all --pid "$PROGRAM_PID" --name "^$nazwa[^ -~]*\$" 2>/dev/null); do
             [ "$w" != "$inne" ] && { echo "$w"; return 0; }
         done
         sleep 0.1
