@@ -32,7 +32,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # come with libqt6svg6: the program links that library for its own pictures,
 # so dpkg-shlibdeps lists it.
 # Polish texts on the standard dialog buttons, the Tahoma-compatible font
-# the layouts were made for, and Qt's plugin for running natively on Wayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-wine, qt6-wayland")
+# the layouts were made for, Qt's plugin for running natively on Wayland,
+# GStreamer's plugins for sounds other than 16-bit WAV (the sound module
+# links GStreamer itself), and a secret store for the calendar
+# synchronisation's password (QtKeychain asks libsecret for it).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-translations-l10n, fonts-wine, qt6-wayland, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libsecret-1-0, gnome-keyring | kwalletmanager")
 
 include(CPack)
