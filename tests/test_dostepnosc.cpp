@@ -4,6 +4,7 @@
 // python3-pyatspi (pomoc/czytnik.py), its clock faked to run on from 10:00 on Monday 30 March 2009.
 #include "gui_fixture.h"
 #include "serwery_pomoc.h"
+#include "xdotool_pomoc.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,25 +27,6 @@ namespace {
 const QString Python = QStringLiteral("/usr/bin/python3");
 const QString Czytnik = QStringLiteral(KALMIRO_CZYTNIK);
 const QString Program = QStringLiteral(KALMIRO_EXE);
-
-// Waits for a process and keeps this program answering the X server and the buses meanwhile.
-bool Czekaj(QProcess& p, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        p.waitForFinished(20);
-    }
-    return p.state() == QProcess::NotRunning;
-}
-
-bool Xdotool(const QStringList& argumenty)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), argumenty);
-    return p.waitForStarted(10000) && Czekaj(p) && p.exitCode() == 0;
-}
 
 QList<QJsonObject> Linie(const QByteArray& tekst)
 {
@@ -509,18 +491,15 @@ int main(int argc, char* argv[])
     // The accessibility bus lives in the runtime folder.
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     int wynik = 1;
-    const int ekran = serwery.Xvfb();
+    const bool ekran = serwery.EkranX();
     const std::string szyna = folder + "/szyna";
-    if (ekran >= 0) {
-        setenv("DISPLAY", (":" + std::to_string(ekran)).c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("WAYLAND_DISPLAY");
+    if (ekran) {
         unsetenv("AT_SPI_BUS_ADDRESS");
         serwery.Uruchom({"openbox", "--sm-disable"});
         serwery.Uruchom({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + szyna});
     }
     const bool gotowe =
-        ekran >= 0 &&
+        ekran &&
         CzekajNa([] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
                  60000) &&
         CzekajNa([&] { return access(szyna.c_str(), F_OK) == 0; }, 60000);

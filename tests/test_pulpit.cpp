@@ -4,6 +4,7 @@
 #include "JednaKopia.h"
 #include "edytor_pomoc.h"
 #include "serwery_pomoc.h"
+#include "xdotool_pomoc.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,22 +26,6 @@ bool Xfwm4 = false;
 QString X(const QString& polecenie)
 {
     return QString::fromStdString(Wyjscie(polecenie.toStdString()));
-}
-
-// Runs xdotool and keeps the program answering the X server meanwhile.
-bool Xdotool(const QStringList& argumenty)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), argumenty);
-    if (!p.waitForStarted(10000))
-        return false;
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        p.waitForFinished(20);
-    }
-    return p.state() == QProcess::NotRunning && p.exitCode() == 0;
 }
 
 QString Nr(qulonglong id)
@@ -687,14 +672,8 @@ int main(int argc, char* argv[])
     }
 
     Serwery serwery;
-    const int ekran = serwery.Xvfb();
-    if (ekran < 0) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    if (!serwery.EkranX())
         return 1;
-    }
-    setenv("DISPLAY", (":" + std::to_string(ekran)).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("WAYLAND_DISPLAY");
     // Qt asks the window manager what it supports as it starts: it comes first.
     if (Xfwm4)
         serwery.Uruchom({"xfwm4", "--compositor=off", "--sm-client-disable"});

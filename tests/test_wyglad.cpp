@@ -5,6 +5,7 @@
 #include "Obrazki.h"
 #include "edytor_pomoc.h"
 #include "serwery_pomoc.h"
+#include "xdotool_pomoc.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -28,22 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Runs xdotool and keeps the program answering the X server meanwhile.
-bool Xdotool(const QStringList& argumenty)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), argumenty);
-    if (!p.waitForStarted(10000))
-        return false;
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        p.waitForFinished(20);
-    }
-    return p.state() == QProcess::NotRunning && p.exitCode() == 0;
-}
 
 // A click of the mouse at `p` in `w`, as the user makes it.
 bool Kliknij(QWidget* w, QPoint p)
@@ -743,14 +728,8 @@ void TestWyglad::tytulyOkien()
 int main(int argc, char* argv[])
 {
     Serwery serwery;
-    const int ekran = serwery.Xvfb();
-    if (ekran < 0) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    if (!serwery.EkranX())
         return 1;
-    }
-    setenv("DISPLAY", (":" + std::to_string(ekran)).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("WAYLAND_DISPLAY");
     // KDE's window manager where the test asks for it (KALMIRO_TEST_KWIN),
     // with a session bus of its own; openbox otherwise.
     const bool kwin = qEnvironmentVariableIsSet("KALMIRO_TEST_KWIN");

@@ -208,14 +208,8 @@ int main(int argc, char* argv[])
         setenv("QT_QPA_PLATFORM", "wayland", 1);
         unsetenv("DISPLAY");
     } else {
-        const int ekran = serwery.Xvfb();
-        if (ekran < 0) {
-            std::fprintf(stderr, "Xvfb did not start\n");
+        if (!serwery.EkranX())
             return 1;
-        }
-        setenv("DISPLAY", (":" + std::to_string(ekran)).c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("WAYLAND_DISPLAY");
         serwery.Uruchom({"openbox", "--sm-disable"});
     }
     serwery.Uruchom({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + szyna});

@@ -536,14 +536,8 @@ int main(int argc, char* argv[])
         return 1;
     setenv("XDG_CACHE_HOME", cache, 1);
     Serwery serwery;
-    const int ekran = serwery.Xvfb();
-    if (ekran < 0) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    if (!serwery.EkranX())
         return 1;
-    }
-    setenv("DISPLAY", (":" + std::to_string(ekran)).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("WAYLAND_DISPLAY");
     serwery.Uruchom({"openbox", "--sm-disable"});
     if (!CzekajNa([] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
                   60000)) {

@@ -106,6 +106,21 @@ public:
         return linia.find('\n') == std::string::npos ? -1 : std::atoi(linia.c_str());
     }
 
+    // An X server for this test's Qt to start on, whatever session the test
+    // was started from; false, said on stderr, when there is none.
+    bool EkranX()
+    {
+        const int ekran = Xvfb();
+        if (ekran < 0) {
+            std::fprintf(stderr, "Xvfb did not start\n");
+            return false;
+        }
+        setenv("DISPLAY", (":" + std::to_string(ekran)).c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        return true;
+    }
+
     // A headless sway in a new folder of its own (it will not run as root:
     // there it runs as nobody; its sockets stay open to root). Its Wayland
     // socket's full path and its IPC socket (for swaymsg), or empty ones.
