@@ -49,7 +49,7 @@ for p in "${programy[@]}"; do
 done
 
 echo "(b) after 4 s idle, hidden (medians of 7)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/ekran" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/ekran" >/dev/null 2>&1 &
 x=$!
 for _ in $(seq 1 100); do [ -s "$tmp/ekran" ] && break; sleep 0.1; done
 ekran=":$(head -1 "$tmp/ekran")"

@@ -41,7 +41,7 @@ trap sprzatnij EXIT
 # A display of our own: the first free number from 161 on.
 for numer in $(seq 161 199); do
     [ -e "/tmp/.X$numer-lock" ] || [ -e "/tmp/.X11-unix/X$numer" ] && continue
-    Xvfb ":$numer" -screen 0 $((1280 * SKALA))x$((1024 * SKALA))x24 -dpi 96 -nolisten tcp \
+    Xvfb ":$numer" -screen 0 $((1280 * SKALA))x$((1024 * SKALA))x24 -dpi 96 -nolisten tcp -noreset \
         >"$TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 50); do
