@@ -121,15 +121,18 @@ std::vector<Zadanie> ScalZadania(const std::vector<Slad>& baza, std::vector<Zada
     }
     Liczniki usuniete = wBazie;
     std::vector<Zadanie> dodane;
-    std::unordered_map<std::uint64_t, std::string> naszeTematy;
+    Liczniki naszeNowe;
     for (Zadanie& z : nasze) {
         const Slad s = SladZadania(z);
         if (Zabierz(usuniete, s.zadanie))
             continue;
-        naszeTematy.emplace(s.temat, z.Temat);
+        ++naszeNowe[s.zadanie];
         dodane.push_back(std::move(z));
     }
 
+    // The same change made on both sides (a reminder shown by both copies,
+    // a recurring task moved on by both) is one task, and no conflict.
+    Liczniki wspolne;
     Liczniki zBazy = wBazie;
     std::unordered_map<std::uint64_t, std::string> ichTematy;
     std::vector<Zadanie> wynik;
@@ -140,10 +143,18 @@ std::vector<Zadanie> ScalZadania(const std::vector<Slad>& baza, std::vector<Zada
             Zabierz(zBazy, s.zadanie);
             continue;
         }
-        if (!Zabierz(zBazy, s.zadanie))
-            ichTematy.emplace(s.temat, z.Temat);
+        if (!Zabierz(zBazy, s.zadanie)) {
+            if (Zabierz(naszeNowe, s.zadanie))
+                ++wspolne[s.zadanie];
+            else
+                ichTematy.emplace(s.temat, z.Temat);
+        }
         wynik.push_back(std::move(z));
     }
+    std::erase_if(dodane, [&wspolne](const Zadanie& z) { return Zabierz(wspolne, SladZadania(z).zadanie); });
+    std::unordered_map<std::uint64_t, std::string> naszeTematy;
+    for (const Zadanie& z : dodane)
+        naszeTematy.emplace(SladZadania(z).temat, z.Temat);
 
     // Taken out or changed here, and no longer there as it was: changed or
     // deleted there too. Deleted on both sides is no conflict.
@@ -176,20 +187,35 @@ std::vector<Zadanie> ScalZadania(const std::vector<Slad>& baza, std::vector<Zada
 std::vector<std::string> ScalNotatki(const std::vector<std::uint64_t>& baza, std::vector<std::string>&& nasze,
                                      std::vector<std::string>&& ich)
 {
-    Liczniki usuniete;
+    Liczniki wBazie;
     for (std::uint64_t h : baza)
-        ++usuniete[h];
+        ++wBazie[h];
+    Liczniki usuniete = wBazie;
     std::vector<std::string> dodane;
+    Liczniki naszeNowe;
     for (std::string& n : nasze)
-        if (!Zabierz(usuniete, Skrot(n)))
+        if (const std::uint64_t h = Skrot(n); !Zabierz(usuniete, h)) {
+            ++naszeNowe[h];
             dodane.push_back(std::move(n));
+        }
+    // A note added (or changed alike) on both sides is kept once.
+    Liczniki wspolne;
+    Liczniki zBazy = wBazie;
     std::vector<std::string> wynik;
     wynik.reserve(ich.size() + dodane.size());
-    for (std::string& n : ich)
-        if (!Zabierz(usuniete, Skrot(n)))
-            wynik.push_back(std::move(n));
-    for (std::string& n : dodane)
+    for (std::string& n : ich) {
+        const std::uint64_t h = Skrot(n);
+        if (Zabierz(usuniete, h)) {
+            Zabierz(zBazy, h);
+            continue;
+        }
+        if (!Zabierz(zBazy, h) && Zabierz(naszeNowe, h))
+            ++wspolne[h];
         wynik.push_back(std::move(n));
+    }
+    for (std::string& n : dodane)
+        if (!Zabierz(wspolne, Skrot(n)))
+            wynik.push_back(std::move(n));
     return wynik;
 }
 

@@ -244,6 +244,18 @@ private slots:
                                                      << "A>A@15"
                                                      << "B"
                                                      << "B A@15" << QStringList{"A"};
+        QTest::newRow("reminded on both sides") << "A B"
+                                                << "A>A!"
+                                                << "A! B"
+                                                << "A! B" << QStringList();
+        QTest::newRow("moved on alike on both sides") << "A B"
+                                                      << "A>A@15"
+                                                      << "B A@15"
+                                                      << "B A@15" << QStringList();
+        QTest::newRow("twin added here, untouched there") << "A"
+                                                          << "+A"
+                                                          << "A"
+                                                          << "A A" << QStringList();
         QTest::newRow("twins: one deleted here") << "A A"
                                                  << "-A"
                                                  << "A A C"
@@ -309,6 +321,12 @@ private slots:
         QVERIFY(!Aktualizacja);
         QCOMPARE(WPliku().second, QStringLiteral("n2 n4 n3"));
         QVERIFY(wezwania[0].komunikat.empty());
+
+        // A note added alike on both sides is kept once.
+        Notatki.push_back("n5");
+        PrzeniesNaMiejsce(Plik(), Tekst(Lista("A"), {"n2", "n5", "n4", "n3"}, false));
+        ZapiszDane();
+        QCOMPARE(WPliku().second, QStringLiteral("n2 n5 n4 n3"));
     }
 
     // Clearing the archive writes nothing; a newer file read after it does
