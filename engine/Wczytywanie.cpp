@@ -85,13 +85,15 @@ void RozpocznijWczytywanie(void (*naWatku)())
                 // Out of memory and the like: the caller reads it again itself.
                 p->wynik = OdczytJednymPrzebiegiem::Inaczej;
             }
+            // Claimed before the trim below: a window that came during it
+            // would read the whole file again.
+            p->rozstrzygniete.exchange(true);
+            p->koniec = true;
 #ifdef __GLIBC__
             // The pass's buffers came from this thread's own heap, which
             // would keep them for the rest of the program's life.
             malloc_trim(0);
 #endif
-            p->rozstrzygniete.exchange(true);
-            p->koniec = true;
         });
         w.przebieg = std::move(p);
     } catch (const std::system_error&) {
@@ -123,8 +125,8 @@ void DokonczWczytywanie()
         WczytajDane();
         return;
     }
-    // Its pass is over; what is left of the thread is only its return.
-    w.watek.join();
+    // Its pass is over. The thread is joined later (Zwolnij), not waited
+    // for now: it may still be giving its heap back, on idle time.
     const std::shared_ptr<PrzebiegWTle> p = std::move(w.przebieg);
     if (p->wynik == OdczytJednymPrzebiegiem::Gotowe && p->plik == PlikDanychWUzyciu())
         WczytajZPrzebiegu(p->plik, p->odczyt);
