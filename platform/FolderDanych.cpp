@@ -5,6 +5,7 @@
 #include "Dialogi.h"
 #include "EngineUnit.h"
 #include "Platforma.h"
+#include "PlikPrywatny.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -36,17 +37,10 @@ std::string UstalPlikDanych()
 
 namespace {
 
-// The file a path names once its links are followed.
+// The file a path names once its links are followed, as the save finds it.
 QString ZaDowiazaniami(const QString& sciezka)
 {
-    QString w = sciezka;
-    for (int i = 0; i < 40; ++i) {
-        const QFileInfo f(w);
-        if (!f.isSymLink())
-            break;
-        w = f.symLinkTarget();
-    }
-    return w;
+    return QString::fromStdU16String(::ZaDowiazaniami(Sciezka(sciezka.toStdString())).lexically_normal().u16string());
 }
 
 #ifdef Q_OS_UNIX
