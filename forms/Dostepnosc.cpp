@@ -136,15 +136,6 @@ QAccessibleInterface* Fabryka(const QString& klasa, QObject* o)
     return nullptr;
 }
 
-// An interface already made stays for its object (Qt makes one for every
-// accessibility event, also while no screen reader listens); a control that
-// is given another kind of interface drops the old one.
-void OdswiezInterfejs(QObject* o)
-{
-    if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
-}
-
 // Makes the reminder's announcement say what the window shows. A screen
 // reader speaks the window as it appears; a focus moved by the rebuild of
 // the main window in the same tick would cut it off, so then it is made

@@ -139,16 +139,13 @@ public:
     }
 };
 
-// An interface made before the label became a link is dropped, so the next
-// query gets the right kind. Qt makes one for every accessibility event,
-// also while no screen reader listens (setting the text is one).
-void OdswiezInterfejs(QLabel* etykieta)
+}  // namespace
+
+void OdswiezInterfejs(QObject* o)
 {
-    if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(etykieta))
+    if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
 }
-
-}  // namespace
 
 void UstawKlikanie(QLabel* etykieta, std::function<void()> klik, std::function<void(bool)> najazd)
 {

@@ -18,6 +18,11 @@ class QObject;
 void UstawKlikanie(QLabel* etykieta, std::function<void()> klik, std::function<void(bool)> najazd = {});
 // The label is no link from now on, e.g. a row about to be freed.
 void ZdejmijKlikanie(QLabel* etykieta);
+
+// An interface already made stays for its object (Qt makes one for every
+// accessibility event, also while no screen reader listens): a control that
+// is to get another kind, a label made a link, drops the old one.
+void OdswiezInterfejs(QObject* o);
 // The accessible interface of a label made a link, or null for any other
 // object (for the program's accessibility factory).
 QAccessibleInterface* InterfejsEtykietyKlikalnej(QObject* o);
