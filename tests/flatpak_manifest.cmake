@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Flatpak manifest as flatpak-builder reads it: no key it does not know,
 # the KDE runtime with Qt 6, the ID and the settings handed to the build in
-# the sandbox, no version check and so no network.
+# the sandbox, no version check, and the network, the secret store and the
+# libraries the calendar synchronisation needs.
 #   cmake -DMANIFEST=file.yml -DID=org.example.Kalmiro -DZRODLA=source -P flatpak_manifest.cmake
 cmake_policy(SET CMP0057 NEW)
 execute_process(COMMAND flatpak-builder --show-manifest "${MANIFEST}"
@@ -35,17 +36,25 @@ foreach(i RANGE ${n})
   string(JSON p GET "${json}" finish-args ${i})
   list(APPEND prawa "${p}")
 endforeach()
-foreach(potrzebne --socket=wayland --socket=fallback-x11 --filesystem=xdg-config/autostart:ro)
+foreach(potrzebne --socket=wayland --socket=fallback-x11 --filesystem=xdg-config/autostart:ro --share=network
+                  --talk-name=org.freedesktop.secrets)
   if(NOT potrzebne IN_LIST prawa)
     message(FATAL_ERROR "finish-args lack ${potrzebne}: ${prawa}")
   endif()
 endforeach()
-if("--share=network" IN_LIST prawa)
-  message(FATAL_ERROR "finish-args ask for the network, which nothing uses without a version check")
-endif()
 
 string(JSON n LENGTH "${json}" modules)
 math(EXPR ostatni "${n} - 1")
+set(moduly)
+foreach(i RANGE ${ostatni})
+  string(JSON m GET "${json}" modules ${i} name)
+  list(APPEND moduly "${m}")
+endforeach()
+foreach(potrzebny libical qtkeychain)
+  if(NOT potrzebny IN_LIST moduly)
+    message(FATAL_ERROR "no module ${potrzebny} for the synchronisation: ${moduly}")
+  endif()
+endforeach()
 string(JSON nazwa GET "${json}" modules ${ostatni} name)
 rowne("the last module" "${nazwa}" "kalmiro")
 string(JSON n LENGTH "${json}" modules ${ostatni} config-opts)
