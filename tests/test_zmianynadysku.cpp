@@ -31,23 +31,23 @@ QByteArray Czytaj(const QString& sciezka)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A task by a short spec: "B" is B due 30 March 2009 at 10:00 plus one hour
+// A task written short: "B" is B due 30 March 2009 at 10:00 plus one hour
 // per letter after A (B at 11:00), "B@15" at 15:00, a trailing "!" reminded.
-Zadanie Z(QString spec)
+Zadanie Z(QString skrot)
 {
     Zadanie z;
-    z.Pokazane = spec.endsWith(QLatin1Char('!'));
+    z.Pokazane = skrot.endsWith(QLatin1Char('!'));
     if (z.Pokazane)
-        spec.chop(1);
-    const int malpa = int(spec.indexOf(QLatin1Char('@')));
-    const QString temat = malpa < 0 ? spec : spec.left(malpa);
-    const int godzina = malpa < 0 ? 10 + (temat.at(0).unicode() - 'A') : spec.mid(malpa + 1).toInt();
+        skrot.chop(1);
+    const int malpa = int(skrot.indexOf(QLatin1Char('@')));
+    const QString temat = malpa < 0 ? skrot : skrot.left(malpa);
+    const int godzina = malpa < 0 ? 10 + (temat.at(0).unicode() - 'A') : skrot.mid(malpa + 1).toInt();
     z.Temat = temat.toStdString();
     z.Czas = Data(2009, 3, 30, godzina, 0);
     return z;
 }
 
-QString Spec(const Zadanie& z)
+QString Skrot(const Zadanie& z)
 {
     const CzesciDaty c = Rozloz(z.Czas);
     QString s = Q(z.Temat);
@@ -56,19 +56,19 @@ QString Spec(const Zadanie& z)
     return z.Pokazane ? s + QLatin1Char('!') : s;
 }
 
-std::vector<Zadanie> Lista(const QString& specs)
+std::vector<Zadanie> Lista(const QString& skroty)
 {
     std::vector<Zadanie> l;
-    for (const QString& s : specs.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& s : skroty.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         l.push_back(Z(s));
     return l;
 }
 
-QString Specs(const std::vector<Zadanie>& l)
+QString Skroty(const std::vector<Zadanie>& l)
 {
     QStringList s;
     for (const Zadanie& z : l)
-        s << Spec(z);
+        s << Skrot(z);
     return s.join(QLatin1Char(' '));
 }
 
@@ -131,7 +131,7 @@ class TestZmianyNaDysku : public QObject {
         const auto zadania = Zadania;
         const auto notatki = Notatki;
         WczytajDane();
-        const QString z = Specs(Zadania), n = Q(Teksty(Notatki));
+        const QString z = Skroty(Zadania), n = Q(Teksty(Notatki));
         Zadania = zadania;
         Notatki = notatki;
         return {z, n};
@@ -187,7 +187,7 @@ private slots:
         else
             PrzeniesNaMiejsce(Plik(), ich);
         QVERIFY(SprawdzPlikNaDysku());
-        QCOMPARE(Specs(Zadania), QStringLiteral("A! B C"));
+        QCOMPARE(Skroty(Zadania), QStringLiteral("A! B C"));
         QCOMPARE(Q(Teksty(Notatki)), QStringLiteral("n1 n2"));
         QCOMPARE(wezwania.size(), 1);
         QVERIFY(wezwania[0].komunikat.empty());
@@ -295,7 +295,7 @@ private slots:
         ZapiszDane();
 
         QCOMPARE(WPliku().first, wynik);
-        QCOMPARE(Specs(Zadania), wynik);
+        QCOMPARE(Skroty(Zadania), wynik);
         QCOMPARE(wezwania.size(), 1);
         QVERIFY(!wezwania[0].blad);
         const QString komunikat = Q(wezwania[0].komunikat);
@@ -336,10 +336,10 @@ private slots:
         UstawTeraz(Data(2009, 3, 30, 20, 0));
         Start(Tekst(Lista("A B@21")));
         CzyscArchiwum(false);
-        QCOMPARE(Specs(Zadania), QStringLiteral("B@21"));
+        QCOMPARE(Skroty(Zadania), QStringLiteral("B@21"));
         PrzeniesNaMiejsce(Plik(), Tekst(Lista("A B@21 C@22")));
         QVERIFY(SprawdzPlikNaDysku());
-        QCOMPARE(Specs(Zadania), QStringLiteral("B@21 C@22"));
+        QCOMPARE(Skroty(Zadania), QStringLiteral("B@21 C@22"));
         ZegarSystemowy();
     }
 
@@ -375,7 +375,7 @@ private slots:
         UsunZadanie(1);
         PrzeniesNaMiejsce(Plik(), Tekst(Lista(tam)));
         QVERIFY(SprawdzPlikNaDysku());
-        QCOMPARE(Specs(Zadania), lista);
+        QCOMPARE(Skroty(Zadania), lista);
         QCOMPARE(!wezwania[0].komunikat.empty(), powiedziane);
         if (powiedziane)
             QVERIFY(Q(wezwania[0].komunikat).contains(QStringLiteral("„B”")));
@@ -401,7 +401,7 @@ private slots:
         DodajZadanie("E", Data(2009, 3, 30, 14, 0), "", "", false);
         ZapiszDane();
         QCOMPARE(Czytaj(Plik()), polowa);
-        QCOMPARE(Specs(Zadania), QStringLiteral("A B E"));
+        QCOMPARE(Skroty(Zadania), QStringLiteral("A B E"));
         QVERIFY(!ZapisWstrzymany);
         QCOMPARE(wezwania.size(), 1);
         QVERIFY(wezwania[0].blad);
@@ -447,7 +447,7 @@ private slots:
         Start(Tekst(Lista("A B")));
         QVERIFY(QFile::remove(Plik()));
         QVERIFY(!SprawdzPlikNaDysku());
-        QCOMPARE(Specs(Zadania), QStringLiteral("A B"));
+        QCOMPARE(Skroty(Zadania), QStringLiteral("A B"));
         ZapiszDane();
         QCOMPARE(WPliku().first, QStringLiteral("A B"));
     }
@@ -464,9 +464,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(PrzebiegWTleSkonczony(), 10000);
         PrzeniesNaMiejsce(Plik(), Tekst(Lista("A C")));
         DokonczWczytywanie();
-        QCOMPARE(Specs(Zadania), QStringLiteral("A"));
+        QCOMPARE(Skroty(Zadania), QStringLiteral("A"));
         QVERIFY(SprawdzPlikNaDysku());
-        QCOMPARE(Specs(Zadania), QStringLiteral("A C"));
+        QCOMPARE(Skroty(Zadania), QStringLiteral("A C"));
     }
 
     // A symbolic link stays a link: its target is written (beside it the
