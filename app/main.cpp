@@ -125,9 +125,10 @@ int main(int argc, char* argv[])
     QTimer::singleShot(naEkranie ? 1000 : 0, qApp, [] { DokonczStart(); });
 
     const int wynik = aplikacja.exec();
-    // A version check stuck in a call nothing can interrupt (a name lookup)
-    // is abandoned: the process ends at once rather than destroy what the
-    // check still uses. Everything was written before the loop ended.
+    // A version check whose thread does not end in time (its download runs
+    // in a helper process, which is killed) is abandoned: the process ends
+    // at once rather than destroy what the check still uses. Everything was
+    // written before the loop ended.
     if (!ZatrzymajSprawdzanieWersji(3000))
         std::_Exit(wynik);
     ZwolnijOkna();

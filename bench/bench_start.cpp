@@ -611,7 +611,7 @@ int main(int argc, char* argv[])
             p.start.push_back(m->startMs);
             p.bledy.push_back(double(m->bledyStron));
             p.rss.push_back(double(m->rssKb) / 1024.0);
-            std::printf("   %-8s %8.1f %7ld %7.1f", "", m->startMs, m->bledyStron, double(m->rssKb) / 1024.0);
+            std::printf("   %-8s %8.1f %7ld %7.2f", "", m->startMs, m->bledyStron, double(m->rssKb) / 1024.0);
         }
         if (i >= 0)
             std::printf("\n");

@@ -19,6 +19,7 @@
 // Chooses the one-pass read for files as we write them; anything else, and
 // the tests' own choice, goes to the general reader.
 bool JednymPrzebiegiem = true;
+void (*PoPrzebieguWTle)() = nullptr;
 
 namespace {
 
@@ -85,15 +86,21 @@ void RozpocznijWczytywanie(void (*naWatku)())
                 // Out of memory and the like: the caller reads it again itself.
                 p->wynik = OdczytJednymPrzebiegiem::Inaczej;
             }
+            if (PoPrzebieguWTle)
+                PoPrzebieguWTle();
             // Claimed before the trim below: a window that came during it
-            // would read the whole file again.
-            p->rozstrzygniete.exchange(true);
-            p->koniec = true;
+            // would read the whole file again. Claimed already, the caller
+            // has read the file itself and will never take this pass: what
+            // it holds (as much as the store itself) goes now, not when the
+            // next read or the program's end comes.
+            if (p->rozstrzygniete.exchange(true))
+                p->odczyt = OdczytJednymPrzebiegiem();
 #ifdef __GLIBC__
             // The pass's buffers came from this thread's own heap, which
             // would keep them for the rest of the program's life.
             malloc_trim(0);
 #endif
+            p->koniec = true;
         });
         w.przebieg = std::move(p);
     } catch (const std::system_error&) {

@@ -20,5 +20,10 @@ bool WczytywanieWToku();
 // Whether that thread is done with its pass (true when there is none).
 bool PrzebiegWTleSkonczony();
 // Takes the pass started above if it is over, and otherwise leaves it and
-// reads the file here (WczytajDane), as it does when none was started.
+// reads the file here (WczytajDane), as it does when none was started. A
+// pass left behind frees what it read once its thread is done with it.
 void DokonczWczytywanie();
+
+// Tests: when set, called on the reading thread once its pass is over,
+// before the pass is offered (null in the program).
+extern void (*PoPrzebieguWTle)();

@@ -594,8 +594,8 @@ void DokonczStart()
     RozroznijTytul(InputForm, 1);
     RozroznijTytul(PrzypomnienieForm, 2);
     OpiszOkna();
-    // Its module maps Qt Network and what that pulls in: not before the
-    // window is on the screen.
+    // Its download starts a process of its own, which loads Qt Network and
+    // what that pulls in: not before the window is on the screen.
     UruchomSprawdzanieWersji();
     UruchomSynchronizacje();
 }

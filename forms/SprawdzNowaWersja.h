@@ -5,9 +5,10 @@
 #include <QString>
 #include <QThread>
 
-// Downloads the version file from the product's web site and, when its first
-// line names another version than ours, hands its second line to the main
-// window's Label13. Every failure ends the check silently.
+// Downloads the version file from the product's web site (through a helper
+// process, see Siec.h) and, when its first line names another version than
+// ours, hands its second line to the main window's Label13. Every failure
+// ends the check silently.
 class TSprawdzNowaWersja : public QThread {
 public:
     // `adres`: the version file's address, given before the thread runs.
@@ -29,9 +30,9 @@ TSprawdzNowaWersja* UruchomSprawdzanieWersji();
 // The check still running, or null.
 TSprawdzNowaWersja* BiezaceSprawdzanie();
 
-// Stops a check still running and waits up to `ms` ms (-1: as long as it
-// takes) for its thread to end. True when no check runs any more; false only
-// when the thread is stuck in a call that cannot be interrupted.
+// Stops a check still running (its download's helper process is killed)
+// and waits up to `ms` ms (-1: as long as it takes) for its thread to end.
+// True when no check runs any more; false when the thread did not end in time.
 bool ZatrzymajSprawdzanieWersji(int ms = -1);
 
 // Whether this build checks for new versions: it names a web site and was not

@@ -29,12 +29,30 @@ QStringList Foldery(const QString& folderProgramu)
     return foldery;
 }
 
+namespace {
+
+QStringList Szukane()
+{
+    if (!Zastepcze.isEmpty())
+        return Zastepcze;
+    return Foldery(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+}
+
+}  // namespace
+
+QString Program(const QString& plik)
+{
+    for (const QString& folder : Szukane()) {
+        const QFileInfo p(QDir(folder).filePath(plik));
+        if (p.isAbsolute() && p.isFile() && p.isExecutable())
+            return p.filePath();
+    }
+    return QString();
+}
+
 QObject* LadujObiekt(const QString& plik, const char* iid, QString* sciezka)
 {
-    QStringList foldery = Zastepcze;
-    if (foldery.isEmpty())
-        foldery = Foldery(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
-    for (const QString& folder : foldery) {
+    for (const QString& folder : Szukane()) {
         const QString p = QDir(folder).filePath(plik);
         // A relative name would let the loader search its own path list.
         if (!QDir::isAbsolutePath(p) || !QFileInfo(p).isFile())

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound and the network check live in Qt plugins of our own, loaded on
 // first use, so a start that needs neither maps none of their libraries
-// (Qt Multimedia, Qt Network and what they pull in). Each plugin implements
-// one of the interfaces below.
+// (Qt Multimedia, Qt Network and what they pull in); the network plugin is
+// loaded only by the helper process kalmiro_pobieranie (see Siec.h), so it
+// never enters the program at all. Each plugin implements one of the
+// interfaces below.
 #pragma once
 
 #include <QByteArray>
@@ -57,6 +59,10 @@ Interfejs* Laduj(const QString& plik, QString* sciezka = nullptr)
 {
     return qobject_cast<Interfejs*>(LadujObiekt(plik, qobject_interface_iid<Interfejs*>(), sciezka));
 }
+
+// The helper program `plik` from the first of the same folders holding one
+// that may be run, by absolute path; empty when none does.
+QString Program(const QString& plik);
 
 // Tests: when not empty, searched instead of Foldery(the executable's folder).
 extern QStringList Zastepcze;

@@ -49,6 +49,8 @@ private slots:
     void pobieranie_data();
     void pobieranie();
     void czasNaPobranie();
+    void pomocnik_data();
+    void pomocnik();
     void ukladInstalacji();
 };
 
@@ -128,6 +130,9 @@ void TestModuly::pobieranie()
     QByteArray dane = "stare";
     QCOMPARE(Siec::Pobierz(adres, limit, 5000, dane), udane);
     QCOMPARE(dane, bajty);
+    // The download ran in the helper: its module never came in here (Qt
+    // Network itself came with the sound's Qt Multimedia above).
+    QVERIFY(!Zmapowane("libkalmiro_siec"));
 }
 
 // A server that takes the connection and never answers.
@@ -150,6 +155,42 @@ void TestModuly::czasNaPobranie()
     close(s);
     QVERIFY(!udane);
     QVERIFY2(ms >= 450 && ms < 5000, qPrintable(QString::number(ms)));
+}
+
+// What the helper hands back is trusted only when it ended by itself, with 0,
+// within its time and the limit; a stand-in shows each way it can go wrong.
+void TestModuly::pomocnik_data()
+{
+    QTest::addColumn<QByteArray>("skrypt");
+    QTest::addColumn<bool>("udane");
+    QTest::addColumn<QByteArray>("bajty");
+
+    QTest::newRow("udane") << QByteArray("printf '2,1\\nTekst'") << true << QByteArray("2,1\nTekst");
+    QTest::newRow("kod 1") << QByteArray("printf '2,1'; exit 1") << false << QByteArray();
+    QTest::newRow("zabity") << QByteArray("printf '2,1'; kill -9 $$") << false << QByteArray();
+    QTest::newRow("za dużo") << QByteArray("head -c 4097 /dev/zero") << false << QByteArray();
+    QTest::newRow("do limitu") << QByteArray("head -c 4096 /dev/zero") << true << QByteArray(4096, '\0');
+    QTest::newRow("nie kończy") << QByteArray("printf '2,1'; exec sleep 60") << false << QByteArray();
+}
+
+void TestModuly::pomocnik()
+{
+    QFETCH(QByteArray, skrypt);
+    QFETCH(bool, udane);
+    QFETCH(QByteArray, bajty);
+    QTemporaryDir d;
+    const QString plik = d.filePath(QStringLiteral("kalmiro_pobieranie"));
+    Zapisz(plik, "#!/bin/sh\n" + skrypt + "\n");
+    QVERIFY(QFile::setPermissions(plik, QFile::ReadOwner | QFile::ExeOwner));
+    Moduly::Zastepcze = {d.path()};
+    QByteArray dane = "stare";
+    // The helper's own time is 0 ms: one that never ends is stopped after its start's margin.
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(Siec::Pobierz(QStringLiteral("http://127.0.0.1:1/wersja.txt"), 4096, 0, dane), udane);
+    QVERIFY(t.elapsed() < 30000);
+    QCOMPARE(dane, bajty);
+    Moduly::Zastepcze = {QStringLiteral(KALMIRO_FOLDER_BUDOWY)};
 }
 
 // An installed tree under any prefix: the modules beside the executable win,

@@ -17,6 +17,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <new>
 #include <random>
@@ -170,6 +173,7 @@ private slots:
     void wczytywanieWTle_data();
     void wczytywanieWTle();
     void przebiegWTleNieCzeka();
+    void porzuconyPrzebiegZwalniaPamiec();
     void jedenPrzebiegJakCzytnikIni();
     void prawaPliku_data();
     void prawaPliku();
@@ -947,6 +951,39 @@ void TestPlikDanych::przebiegWTleNieCzeka()
     RozpocznijWczytywanie();
     DokonczWczytywanie();
     QCOMPARE(Tematy(), QString("c"));
+}
+
+// A pass over by the time the window read the file itself, but not yet
+// offered, is never taken: its thread frees the tasks it holds (as much as
+// the store itself) instead of keeping them for the program's life.
+void TestPlikDanych::porzuconyPrzebiegZwalniaPamiec()
+{
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("counts glibc's own heap");
+#else
+    constexpr int Ile = 5000;
+    Zapisz(PlikDanych, PlikZadan(Ile));
+    Zadania.clear();
+    Zadania.shrink_to_fit();
+    przebiegWstrzymany = true;
+    przebiegCzeka = false;
+    PoPrzebieguWTle = WstrzymajPrzebieg;
+    RozpocznijWczytywanie();
+    QTRY_VERIFY_WITH_TIMEOUT(przebiegCzeka.load(), 10000);
+    DokonczWczytywanie();
+    QCOMPARE(Zadania.size(), std::size_t(Ile));
+    const auto wUzyciu = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return qint64(m.uordblks + m.hblkhd);
+    };
+    const qint64 przed = wUzyciu();
+    przebiegWstrzymany = false;
+    QTRY_VERIFY_WITH_TIMEOUT(PrzebiegWTleSkonczony(), 10000);
+    PoPrzebieguWTle = nullptr;
+    const qint64 zwolnione = przed - wUzyciu();
+    QVERIFY2(zwolnione >= qint64(Ile * sizeof(Zadanie)), qPrintable(QString::number(zwolnione)));
+    QCOMPARE(Zadania.size(), std::size_t(Ile));
+#endif
 }
 
 // Files as we write them are read in one pass; every other file goes through

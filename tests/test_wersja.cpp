@@ -45,6 +45,18 @@ public:
     QString Adres() const { return QStringLiteral("http://127.0.0.1:%1/wersja.txt").arg(tcp.serverPort()); }
 };
 
+// The processes this one has started and not yet waited for.
+QStringList Dzieci()
+{
+    QStringList dzieci;
+    for (const QString& watek : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QStringLiteral("/proc/self/task/%1/children").arg(watek));
+        if (f.open(QIODevice::ReadOnly))
+            dzieci += QString::fromLatin1(f.readAll()).split(u' ', Qt::SkipEmptyParts);
+    }
+    return dzieci;
+}
+
 QLabel* Label13()
 {
     return MainForm->findChild<QLabel*>(QStringLiteral("Label13"));
@@ -224,13 +236,15 @@ void TestWersja::wylaczone()
 }
 
 // A check still waiting for its server when the windows are taken down (the
-// program's end, a test's end) is stopped and waited for there: it never runs
-// on into what is destroyed after them.
+// program's end, a test's end) is stopped and waited for there: neither its
+// thread nor the process that downloads runs on into what is destroyed after
+// them.
 void TestWersja::konczySieZOknami()
 {
     QTcpServer milczacy;
     QVERIFY(milczacy.listen(QHostAddress::LocalHost));
     QPointer<TSprawdzNowaWersja> w;
+    const QStringList przed = Dzieci();
     {
         Srodowisko s(Data(2009, 3, 30, 10, 0));
         s.ZapiszPlik({});
@@ -242,8 +256,14 @@ void TestWersja::konczySieZOknami()
         // Under way: connected, waiting for an answer that never comes.
         QTRY_VERIFY_WITH_TIMEOUT(milczacy.hasPendingConnections(), 20000);
         QVERIFY(w->isRunning());
+        QCOMPARE(Dzieci().size(), przed.size() + 1);
     }
     QVERIFY(w.isNull());
+    QCOMPARE(Dzieci(), przed);
+    // The download ran apart: the network module never came into the program.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("libkalmiro_siec"));
 }
 
 QTEST_MAIN(TestWersja)
