@@ -33,19 +33,19 @@ public:
                Powiadomienia::Obsluga o)
     {
         Wycofaj();
-        obsluga = std::move(o);
-        const quint64 numer = ++wyslane;
+        obsluga_ = std::move(o);
+        const quint64 numer = ++wyslane_;
         QDBusConnection szyna = QDBusConnection::sessionBus();
         if (!szyna.isConnected()) {
             BezAkcji(numer);
             return;
         }
-        if (!podlaczony) {
+        if (!podlaczony_) {
             szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("ActionInvoked"), this, SLOT(Akcja(uint, QString)));
             szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("NotificationClosed"), this,
                           SLOT(Zamknieta(uint, uint)));
             szyna.connect(Usluga, Sciezka, Usluga, QStringLiteral("ActivationToken"), this, SLOT(Zeton(uint, QString)));
-            podlaczony = true;
+            podlaczony_ = true;
         }
         // A service that reads markup in the body gets the text escaped:
         // what the user typed is shown as it is.
@@ -57,7 +57,7 @@ public:
                     w->deleteLater();
                     QDBusPendingReply<QStringList> mozliwosci = *w;
                     // A newer reminder, or this one confirmed already.
-                    if (numer != wyslane)
+                    if (numer != wyslane_)
                         return;
                     if (mozliwosci.isError()) {
                         BezAkcji(numer);
@@ -73,26 +73,26 @@ public:
 
     void Wycofaj()
     {
-        ++wyslane;
-        obsluga = {};
-        zeton.clear();
-        if (id != 0)
-            Zamknij(std::exchange(id, 0));
+        ++wyslane_;
+        obsluga_ = {};
+        zeton_.clear();
+        if (id_ != 0)
+            Zamknij(std::exchange(id_, 0));
     }
 
 public slots:
     void Akcja(uint numer, const QString& klucz)
     {
-        if (numer == 0 || numer != id || !obsluga.naAkcje)
+        if (numer == 0 || numer != id_ || !obsluga_.naAkcje)
             return;
         // A Wayland compositor lets a window come forward with the token the
         // service handed over for this click; Qt takes it from here.
-        const bool zZetonem = !zeton.isEmpty();
+        const bool zZetonem = !zeton_.isEmpty();
         if (zZetonem)
-            qputenv("XDG_ACTIVATION_TOKEN", zeton.toUtf8());
-        zeton.clear();
+            qputenv("XDG_ACTIVATION_TOKEN", zeton_.toUtf8());
+        zeton_.clear();
         // A copy: the handler may send the next notification.
-        const auto naAkcje = obsluga.naAkcje;
+        const auto naAkcje = obsluga_.naAkcje;
         naAkcje(klucz);
         if (zZetonem)
             qunsetenv("XDG_ACTIVATION_TOKEN");
@@ -100,17 +100,17 @@ public slots:
 
     void Zeton(uint numer, const QString& wartosc)
     {
-        if (numer != 0 && numer == id)
-            zeton = wartosc;
+        if (numer != 0 && numer == id_)
+            zeton_ = wartosc;
     }
 
     void Zamknieta(uint numer, uint powod)
     {
-        if (numer == 0 || numer != id)
+        if (numer == 0 || numer != id_)
             return;
-        id = 0;
-        if (powod != ZamknietaWywolaniem && obsluga.naZamkniecie) {
-            const auto naZamkniecie = obsluga.naZamkniecie;
+        id_ = 0;
+        if (powod != ZamknietaWywolaniem && obsluga_.naZamkniecie) {
+            const auto naZamkniecie = obsluga_.naZamkniecie;
             naZamkniecie();
         }
     }
@@ -140,10 +140,10 @@ private:
                 return;
             }
             // Confirmed while the service was answering: take it back.
-            if (numer != wyslane)
+            if (numer != wyslane_)
                 Zamknij(odpowiedz.value());
             else
-                id = odpowiedz.value();
+                id_ = odpowiedz.value();
         });
     }
 
@@ -158,18 +158,18 @@ private:
     void BezAkcji(quint64 numer)
     {
         QTimer::singleShot(0, this, [this, numer] {
-            if (numer == wyslane && obsluga.bezAkcji) {
-                const auto bezAkcji = obsluga.bezAkcji;
+            if (numer == wyslane_ && obsluga_.bezAkcji) {
+                const auto bezAkcji = obsluga_.bezAkcji;
                 bezAkcji();
             }
         });
     }
 
-    Powiadomienia::Obsluga obsluga;
-    bool podlaczony = false;
-    quint64 wyslane = 0;
-    uint id = 0;
-    QString zeton;
+    Powiadomienia::Obsluga obsluga_;
+    bool podlaczony_ = false;
+    quint64 wyslane_ = 0;
+    uint id_ = 0;
+    QString zeton_;
 };
 
 // Made with the first notification: until a reminder needs one, the
