@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <optional>
 #include <set>
 
 TSynchronizacjaForm* SynchronizacjaForm = nullptr;
@@ -409,6 +410,11 @@ void TSynchronizacjaForm::SFEksportClick()
         Dialogi::Informacja(this, QStringLiteral("Zaznacz zadanie w zarządzaniu zadaniami."));
         return;
     }
+    // The dialogs and the save below may let another version of the data
+    // file in: the task is found again by its content afterwards.
+    std::optional<Zadanie> wybrane;
+    if (jedno >= 0)
+        wybrane = Zadania[size_t(jedno)];
     QString cel = Dialogi::PlikDoZapisu(this, QDir::homePath() + QStringLiteral("/Kalmiro.ics"), FiltrIcs);
     if (cel.isEmpty())
         return;
@@ -428,8 +434,14 @@ void TSynchronizacjaForm::SFEksportClick()
     if (nadane)
         ZapiszDane();
     std::vector<ElementKalendarza> elementy;
-    if (jedno >= 0) {
-        elementy.push_back(ElementZadania(Zadania[size_t(jedno)]));
+    if (wybrane) {
+        const int k = TenSamPoPytaniu(*wybrane, jedno);
+        if (k < 0) {
+            Dialogi::Informacja(this, QStringLiteral("Zaznaczonego zadania już nie ma na liście: zostało zmienione "
+                                                     "lub usunięte. Nic nie zostało wyeksportowane."));
+            return;
+        }
+        elementy.push_back(ElementZadania(Zadania[size_t(k)]));
     } else {
         for (const Zadanie& z : Zadania)
             elementy.push_back(ElementZadania(z));
@@ -447,7 +459,7 @@ void TSynchronizacjaForm::SFEksportClick()
     ZapiszPlik(cel.toStdString(), [&](std::FILE* f) {
         return std::fwrite(plik.constData(), 1, size_t(plik.size()), f) == size_t(plik.size());
     });
-    Dialogi::Informacja(this, QStringLiteral("Wyeksportowano zadania: %1.").arg(jedno >= 0 ? 1 : Zadania.size()));
+    Dialogi::Informacja(this, QStringLiteral("Wyeksportowano zadania: %1.").arg(wybrane ? 1 : Zadania.size()));
 }
 
 void TSynchronizacjaForm::SFImportClick()

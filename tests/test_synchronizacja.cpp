@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -264,6 +266,74 @@ private slots:
         QVERIFY(s.Wywolania(Dialogi::Rodzaj::Blad).last().tekst.contains(QStringLiteral("zaproszenie.ics")));
         QCOMPARE(Zadania.size(), size_t(3));
         QCOMPARE(s.CzytajPlik(), przed);
+    }
+
+    // "Eksport" of the selected task while another program's version of the
+    // data file comes in (under the file dialog, read by the save that keeps
+    // the new UIDs): the same task goes out, or none when it is gone.
+    void eksportZaznaczonego_data()
+    {
+        QTest::addColumn<QString>("zaznaczone");
+        QTest::addColumn<QStringList>("inna");        // the subjects of the other version, in order
+        QTest::addColumn<QString>("wyeksportowane");  // empty: nothing
+        QTest::newRow("przesunięte") << "Fryzjer" << QStringList{"Dentysta", "Fryzjer", "Lek"} << "Fryzjer";
+        QTest::newRow("usunięte") << "Fryzjer" << QStringList{"Lek"} << QString();
+        // Its old index is past the end of the list now.
+        QTest::newRow("lista krótsza") << "Lek" << QStringList{"Lek"} << "Lek";
+    }
+    void eksportZaznaczonego()
+    {
+        QFETCH(QString, zaznaczone);
+        QFETCH(QStringList, inna);
+        QFETCH(QString, wyeksportowane);
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        const std::vector<Zadanie> zadania{Zad("Fryzjer", Data(2031, 4, 1, 9)), Zad("Lek", Data(2031, 4, 2, 8)),
+                                           Zad("Dentysta", Data(2031, 4, 3, 8))};
+        s.ZapiszPlik({zadania[0], zadania[1]});
+        s.UtworzOkna();
+        MainForm->MFSpeed2Click();
+        W<QTabWidget>("MFPageControl")->setCurrentIndex(0);
+        auto* siatka = W<QTableView>("MFTWszystkie");
+        for (int r = 0; r < IndeksyZakladek[0].size(); ++r)
+            if (Q(Zadania[size_t(IndeksyZakladek[0][r].toInt())].Temat) == zaznaczone)
+                siatka->setCurrentIndex(siatka->model()->index(r, 0));
+        OknoSynchronizacji()->Pokaz();
+        SF<QCheckBox>("SFZaznaczone")->setChecked(true);
+
+        std::vector<Zadanie> wersja;
+        for (const QString& t : inna)
+            for (const Zadanie& z : zadania)
+                if (Q(z.Temat) == t)
+                    wersja.push_back(z);
+        const auto automat = Dialogi::Automat;
+        Dialogi::Automat = [&](const Dialogi::Wywolanie& w) {
+            if (w.rodzaj == Dialogi::Rodzaj::PlikZapisu) {
+                const QString tymczasowy = s.Plik() + QStringLiteral(".tmp");
+                QFile f(tymczasowy);
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(QByteArray::fromStdString(TekstDanych(wersja)));
+                f.close();
+                std::rename(tymczasowy.toLocal8Bit().constData(), s.Plik().toLocal8Bit().constData());
+            }
+            return automat(w);
+        };
+        const QString plik = s.katalog.path() + QStringLiteral("/jedno.ics");
+        s.odpowiedzi << Dialogi::Odpowiedz{true, plik};
+        SF<QPushButton>("SFEksport")->click();
+        Dialogi::Automat = automat;
+        QCOMPARE(Zadania.size(), size_t(inna.size()));
+
+        QFile f(plik);
+        if (wyeksportowane.isEmpty()) {
+            QVERIFY(!f.exists());
+            QVERIFY(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst.contains(QStringLiteral("już nie ma")));
+            return;
+        }
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst, QStringLiteral("Wyeksportowano zadania: 1."));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString tekst = QString::fromUtf8(f.readAll());
+        QCOMPARE(tekst.count(QStringLiteral("BEGIN:VTODO")), 1);
+        QVERIFY2(tekst.contains(QStringLiteral("SUMMARY:") + wyeksportowane), qPrintable(tekst));
     }
 };
 
