@@ -345,11 +345,6 @@ private:
     std::deque<Zadanie> wlasne_;
 };
 
-bool Przycinany(const Zadanie& z, const WarunkiScalania& w)
-{
-    return w.czysc && z.Okresowosc.empty() && PorownajMs(z.Czas, DodajDni(w.teraz, -7)) <= 0;
-}
-
 TDateTime CzasZmiany(const ElementKalendarza& e)
 {
     if (!e.maZmiane || !PoprawnaData(e.zmieniono.rok, e.zmieniono.miesiac, e.zmieniono.dzien))
@@ -468,6 +463,11 @@ void ScalNotatki(StanSynchronizacji& stan, const std::vector<std::string>& tutaj
 }
 
 }  // namespace
+
+bool Przycinany(const Zadanie& z, const WarunkiScalania& w)
+{
+    return w.czysc && z.Okresowosc.empty() && PorownajMs(z.Czas, DodajDni(w.teraz, -7)) <= 0;
+}
 
 WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, const Zadanie* wEdycji,
                    const std::vector<std::string>& notatkiTutaj, std::vector<ZmianaNaSerwerze> zmiany,

@@ -173,6 +173,11 @@ struct WarunkiScalania {
     bool pustaOdStartu = false;
 };
 
+// A one-off task the pruning at start takes from here (a week past, while
+// the pruning is on): the synchronisation neither brings it nor deletes it
+// there, and an imported file does not bring it.
+bool Przycinany(const Zadanie& z, const WarunkiScalania& w);
+
 // Stamps zmianaTutaj of every task here that differs from the server's
 // version and was not stamped yet; true when it stamped any.
 bool ZnaczZmianyTutaj(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, const Zadanie* wEdycji,

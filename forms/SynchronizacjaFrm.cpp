@@ -492,7 +492,10 @@ void TSynchronizacjaForm::SFImportClick()
     for (const Zadanie& z : Zadania)
         if (!z.Uid.empty())
             sa.insert(z.Uid);
-    int pominiete = 0;
+    int pominiete = 0, przeszle = 0;
+    WarunkiScalania warunki;
+    warunki.teraz = Teraz();
+    warunki.czysc = Czysc;
     std::set<std::string> notatki(Notatki.begin(), Notatki.end());
     for (const ElementKalendarza& e : elementy) {
         if (e.rodzaj == ElementKalendarza::Dziennik) {
@@ -505,10 +508,21 @@ void TSynchronizacjaForm::SFImportClick()
             }
             continue;
         }
-        std::optional<Zadanie> z = ZadanieElementu(e, Teraz(), true);
+        std::optional<Zadanie> z = ZadanieElementu(e, warunki.teraz, true);
         if (!z) {
             ++pominiete;
             continue;
+        }
+        // As the synchronisation brings a one-off item: not at all where the
+        // pruning would take it, and one already past as reminded, not as a
+        // row of reminders for what is over.
+        if (z->Okresowosc.empty()) {
+            if (Przycinany(*z, warunki)) {
+                ++przeszle;
+                continue;
+            }
+            if (PorownajMs(z->Czas, warunki.teraz) <= 0)
+                z->Pokazane = true;
         }
         if (z->Uid.empty())
             z->Uid = NowyUid();
@@ -525,6 +539,8 @@ void TSynchronizacjaForm::SFImportClick()
     tekst += QLatin1Char('.');
     if (pominiete > 0)
         tekst += QStringLiteral(" Pominięto pozycje bez terminu: %1.").arg(pominiete);
+    if (przeszle > 0)
+        tekst += QStringLiteral(" Pominięto zadania starsze niż tydzień: %1.").arg(przeszle);
     Dialogi::Informacja(this, tekst);
 }
 

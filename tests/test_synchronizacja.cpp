@@ -268,6 +268,66 @@ private slots:
         QCOMPARE(s.CzytajPlik(), przed);
     }
 
+    // Another program's file with events long over: one-off ones already
+    // past come in as reminded (no row of reminders for what is over), or
+    // not at all where the pruning would take them; a series moves on.
+    void importPrzeszlych_data()
+    {
+        QTest::addColumn<bool>("czysc");
+        QTest::addColumn<QStringList>("zadania");  // subject, "!" when reminded
+        QTest::addColumn<QString>("komunikat");
+        const QStringList zawsze{"Codziennie", "Jutro", "Rano!", "Wczoraj!", "Przedwczoraj!", "Pięć dni!"};
+        QTest::newRow("czyszczenie") << true << zawsze
+                                     << "Zaimportowano zadania: 6. Pominięto zadania starsze niż tydzień: 1.";
+        QTest::newRow("bez czyszczenia") << false << (QStringList(zawsze) << "Dawno!") << "Zaimportowano zadania: 7.";
+    }
+    void importPrzeszlych()
+    {
+        QFETCH(bool, czysc);
+        QFETCH(QStringList, zadania);
+        QFETCH(QString, komunikat);
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        s.ZapiszPlik({}, {}, czysc);
+        s.UtworzOkna();
+        QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Poczta//Zaproszenie//EN\r\n";
+        int n = 0;
+        auto wydarzenie = [&](const char* temat, const char* poczatek, const char* regula = nullptr) {
+            ics += "BEGIN:VEVENT\r\nUID:w" + QByteArray::number(++n) +
+                   "\r\nDTSTAMP:20310301T000000Z\r\nSUMMARY:" + temat + "\r\nDTSTART:" + poczatek + "\r\n";
+            if (regula)
+                ics += QByteArray("RRULE:") + regula + "\r\n";
+            ics += "END:VEVENT\r\n";
+        };
+        wydarzenie("Dawno", "20310320T090000");
+        wydarzenie("Pięć dni", "20310325T090000");
+        wydarzenie("Przedwczoraj", "20310328T090000");
+        wydarzenie("Wczoraj", "20310329T090000");
+        wydarzenie("Rano", "20310330T080000");
+        wydarzenie("Jutro", "20310331T080000");
+        wydarzenie("Codziennie", "20310325T090000", "FREQ=DAILY");
+        ics += "END:VCALENDAR\r\n";
+        const QString plik = s.katalog.path() + QStringLiteral("/zaproszenia.ics");
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ics);
+        f.close();
+
+        OknoSynchronizacji()->Pokaz();
+        s.odpowiedzi << Dialogi::Odpowiedz{true, plik};
+        SF<QPushButton>("SFImport")->click();
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst, komunikat);
+        QStringList sa;
+        for (const Zadanie& z : Zadania)
+            sa << Q(z.Temat) + (z.Pokazane ? QStringLiteral("!") : QString());
+        sa.sort();
+        zadania.sort();
+        QCOMPARE(sa, zadania);
+        QVERIFY(Oczekujace.empty());
+        // The series stands at its next occurrence.
+        QCOMPARE(Zadania.back().Temat, std::string("Codziennie"));
+        QCOMPARE(Zadania.back().Czas, Data(2031, 3, 31, 9, 0));
+    }
+
     // "Eksport" of the selected task while another program's version of the
     // data file comes in (under the file dialog, read by the save that keeps
     // the new UIDs): the same task goes out, or none when it is gone.
