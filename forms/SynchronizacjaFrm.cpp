@@ -25,6 +25,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <optional>
@@ -57,28 +58,6 @@ QLabel* LiniaBledu()
     UstawKlikanie(l, Bezpiecznie(MainForm, [] { OknoSynchronizacji()->Pokaz(); }));
     l->hide();
     return l;
-}
-
-void PokazStanSynchronizacji(const Synchronizacja::Stan& s)
-{
-    const bool blad = s.rodzaj == Synchronizacja::Stan::Blad;
-    if (QLabel* l = blad ? LiniaBledu()
-                         : (MainForm ? MainForm->findChild<QLabel*>(QStringLiteral("MFSynchronizacja"),
-                                                                    Qt::FindDirectChildrenOnly)
-                                     : nullptr)) {
-        l->setToolTip(s.tekst);
-        l->setVisible(blad);
-        if (blad)
-            l->raise();
-    }
-    if (MainForm && MainForm->TrayIcon) {
-        QString podpowiedz = QString::fromUtf8(WersjaProgramu::Tytul);
-        if (s.rodzaj != Synchronizacja::Stan::Wylaczona)
-            podpowiedz += QLatin1Char('\n') + s.tekst;
-        MainForm->TrayIcon->setToolTip(podpowiedz);
-    }
-    if (SynchronizacjaForm)
-        SynchronizacjaForm->PokazStan(s);
 }
 
 // What the program does after a pass changed the tasks here: the rule after
@@ -542,6 +521,31 @@ void TSynchronizacjaForm::SFImportClick()
     if (przeszle > 0)
         tekst += QStringLiteral(" Pominięto zadania starsze niż tydzień: %1.").arg(przeszle);
     Dialogi::Informacja(this, tekst);
+}
+
+void PokazStanSynchronizacji(const Synchronizacja::Stan& s)
+{
+    const bool blad = s.rodzaj == Synchronizacja::Stan::Blad;
+    if (QLabel* l = blad ? LiniaBledu()
+                         : (MainForm ? MainForm->findChild<QLabel*>(QStringLiteral("MFSynchronizacja"),
+                                                                    Qt::FindDirectChildrenOnly)
+                                     : nullptr)) {
+        // A task's subject, a server's message or address: never markup.
+        l->setToolTip(Qt::convertFromPlainText(s.tekst, Qt::WhiteSpaceNormal));
+        l->setVisible(blad);
+        if (blad)
+            l->raise();
+    }
+    if (MainForm && MainForm->TrayIcon) {
+        // Plain text: its first line, the program's name, holds no markup,
+        // which is all Qt looks at before it takes a tooltip as rich text.
+        QString podpowiedz = QString::fromUtf8(WersjaProgramu::Tytul);
+        if (s.rodzaj != Synchronizacja::Stan::Wylaczona)
+            podpowiedz += QLatin1Char('\n') + s.tekst;
+        MainForm->TrayIcon->setToolTip(podpowiedz);
+    }
+    if (SynchronizacjaForm)
+        SynchronizacjaForm->PokazStan(s);
 }
 
 void UruchomSynchronizacje()

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -71,6 +72,17 @@ const char* const Ics =
     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\nEND:VEVENT\r\n"
     "BEGIN:VTODO\r\nUID:bez-terminu\r\nDTSTAMP:20090301T000000Z\r\nSUMMARY:Kiedyś\r\nEND:VTODO\r\n"
     "END:VCALENDAR\r\n";
+
+// What a tooltip shows, read as QToolTip reads it.
+QString Widac(const QString& podpowiedz)
+{
+    QTextDocument d;
+    if (Qt::mightBeRichText(podpowiedz))
+        d.setHtml(podpowiedz);
+    else
+        d.setPlainText(podpowiedz);
+    return d.toPlainText();
+}
 
 }  // namespace
 
@@ -161,7 +173,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Synchronizacja::ObecnyStan().rodzaj, Synchronizacja::Stan::Blad, 60000);
         QVERIFY(LiniaBledu() && !LiniaBledu()->isHidden());
         QCOMPARE(LiniaBledu()->text(), QStringLiteral("Błąd synchronizacji"));
-        QVERIFY(LiniaBledu()->toolTip().contains(QStringLiteral("Brak połączenia")));
+        QVERIFY(Widac(LiniaBledu()->toolTip()).contains(QStringLiteral("Brak połączenia")));
         QVERIFY(MainForm->TrayIcon->toolTip().contains(QStringLiteral("Błąd synchronizacji")));
         QVERIFY(MainForm->rect().contains(LiniaBledu()->geometry()));
         QCOMPARE(s.wywolania.size(), okna);
@@ -326,6 +338,30 @@ private slots:
         // The series stands at its next occurrence.
         QCOMPARE(Zadania.back().Temat, std::string("Codziennie"));
         QCOMPARE(Zadania.back().Czas, Data(2031, 3, 31, 9, 0));
+    }
+
+    // A failure's text holds what came from outside (a task's subject, a
+    // server's message, a redirect's address): the error line's and the
+    // tray's tooltips show it as it is, never as markup.
+    void podpowiedziBezZnacznikow_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("temat") << "Błąd synchronizacji (10:00): serwer nie przyjął „<b>Zebranie</b>” (HTTP 403).";
+        QTest::newRow("adres") << "<a href=\"http://example.com/x?a=1&b=2\">tu</a>: przekierowanie odrzucone.";
+        QTest::newRow("obraz") << "<img src=\"/etc/passwd\"> & <i>x</i>";
+    }
+    void podpowiedziBezZnacznikow()
+    {
+        QFETCH(QString, tekst);
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        s.UtworzOkna();
+        PokazStanSynchronizacji({Synchronizacja::Stan::Blad, tekst});
+        QVERIFY(LiniaBledu() && !LiniaBledu()->isHidden());
+        QCOMPARE(Widac(LiniaBledu()->toolTip()), tekst);
+        QVERIFY(MainForm->TrayIcon);
+        QCOMPARE(Widac(MainForm->TrayIcon->toolTip()).split(QLatin1Char('\n')).last(), tekst);
+        PokazStanSynchronizacji({Synchronizacja::Stan::Wylaczona, QString()});
+        QVERIFY(LiniaBledu()->isHidden());
     }
 
     // "Eksport" of the selected task while another program's version of the
