@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
@@ -25,6 +26,7 @@ namespace Synchronizacja {
 int MsMiedzyPrzebiegami = 5 * 60 * 1000;
 int MsPierwszejPonowy = 30 * 1000;
 int MsPoZapisie = 1500;
+int MsNaKoniecWatku = 10000;
 bool BezTokenow = false;
 
 namespace {
@@ -296,15 +298,22 @@ public:
         poZapisie_.stop();
         ponowa_.stop();
         PoZapisieDanych = nullptr;
+        // Kept before the wait, which may end with the thread still busy.
+        if (stanWczytany_ && stanZmieniony_)
+            ZapiszStan(false);
         if (watek_) {
+            watek_->requestInterruption();
             watek_->quit();
-            watek_->wait(10000);
-            delete watek_;
+            // Deleting a running QThread ends the program: one still in a
+            // request goes when it has finished (or with the process). Its
+            // answers are dropped: the generation has moved on.
+            if (watek_->wait(MsNaKoniecWatku))
+                delete watek_;
+            else
+                connect(watek_, &QThread::finished, watek_, &QObject::deleteLater);
             watek_ = nullptr;
             pracownik_ = nullptr;
         }
-        if (stanWczytany_ && stanZmieniony_)
-            ZapiszStan(false);
         // Read again at the next start: the data file may be another one.
         stan_ = {};
         stanWczytany_ = false;
@@ -417,7 +426,17 @@ private:
         const QByteArray bajty = ZapisStanu(stan_);
         const QString plik = PlikStanu();
         stanZmieniony_ = false;
-        auto zapisz = [bajty, plik] {
+        // A thread left busy at a stop may still hold an older state to
+        // write: the newest written wins, whichever thread writes last.
+        static QMutex zapisy;
+        static quint64 zapisany = 0;
+        static quint64 ostatni = 0;
+        const quint64 numer = ++ostatni;
+        auto zapisz = [bajty, plik, numer] {
+            QMutexLocker blokada(&zapisy);
+            if (numer <= zapisany)
+                return;
+            zapisany = numer;
             try {
                 ZapiszBajty(plik, bajty);
             } catch (const std::exception&) {
@@ -478,6 +497,9 @@ private:
                 // Read here, off the user-interface thread: a first pass may
                 // bring thousands.
                 for (const auto& r : z.zmienione) {
+                    // Stopped: the answer would be dropped anyway.
+                    if (QThread::currentThread()->isInterruptionRequested())
+                        return;
                     ZmianaNaSerwerze c;
                     c.href = r.href.toStdString();
                     c.etag = r.etag.toStdString();
@@ -573,6 +595,8 @@ private:
         QMetaObject::invokeMethod(pr, [=] {
             auto zapisy = std::make_shared<QList<ZapisSerwera>>();
             for (const Wysylka& ws : *wysylki) {
+                if (QThread::currentThread()->isInterruptionRequested())
+                    return;
                 ZapisSerwera z;
                 z.etag = QString::fromStdString(ws.etag);
                 if (ws.rodzaj == Wysylka::Usuniecie) {

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <signal.h>
+
 namespace {
 
 SerweryCalDavTestu* serwery = nullptr;
@@ -90,6 +92,29 @@ int Znajdz(const std::string& temat)
         if (Zadania[i].Temat == temat)
             return int(i);
     return -1;
+}
+
+QByteArray Czytaj(const QString& sciezka)
+{
+    QFile f(sciezka);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether a request to the server at `port` lies unread on its side.
+bool ZapytanieCzeka(int port)
+{
+    QFile f(QStringLiteral("/proc/net/tcp"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString lokalny = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const QByteArray& linia : f.readAll().split('\n')) {
+        const QList<QByteArray> p = linia.simplified().split(' ');
+        // sl local rem st tx:rx; 01 is ESTABLISHED.
+        if (p.size() > 4 && p[1].endsWith(lokalny.toLatin1()) && p[3] == "01" &&
+            p[4].split(':').value(1).toInt(nullptr, 16) > 0)
+            return true;
+    }
+    return false;
 }
 
 QJsonObject ElementTelefonu(const QList<QJsonObject>& lista, const QString& temat)
@@ -478,6 +503,45 @@ private slots:
         QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
         QCOMPARE(Lista(), QStringList({"Stare|2031-8-1 9:00||", "Nowe|2031-8-2 9:00||"}));
         QCOMPARE(Telefon(kal, {QStringLiteral("lista")}).size(), 2);
+    }
+
+    // Stopped (the program ending, the settings changed) while the network
+    // thread is still busy when the wait for it ends (here at once, with a
+    // request out to a server that does not answer): the state is kept
+    // first, the running thread is not deleted (which would end the
+    // program), and the next start ends the work.
+    void zatrzymanieWTrakcie()
+    {
+        SerwerCalDav s = serwery->Uruchom(SerwerCalDav::Radicale, "wstrzymany");
+        QVERIFY(s.pid > 0);
+        Profil a, b;
+        QString kal;
+        QVERIFY(Przygotuj(s, a, b, kal));
+        Wejdz(a);
+        DodajZadanie("Przed", Data(2031, 8, 1, 9), "", "", false);
+        Zapisz();
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        QTRY_VERIFY_WITH_TIMEOUT(!Synchronizacja::WToku() && QFile::exists(Synchronizacja::PlikStanu()), 30000);
+        const QByteArray stanPrzed = Czytaj(Synchronizacja::PlikStanu());
+
+        QCOMPARE(::kill(s.pid, SIGSTOP), 0);
+        Zadania[0].Temat = "Po";
+        Zapisz();
+        QTRY_VERIFY_WITH_TIMEOUT(ZapytanieCzeka(s.port), 30000);
+        const int przed = Synchronizacja::MsNaKoniecWatku;
+        Synchronizacja::MsNaKoniecWatku = 0;
+        Synchronizacja::Wylacz();
+        Synchronizacja::MsNaKoniecWatku = przed;
+        QVERIFY(!Synchronizacja::Wlaczona());
+        // The change seen here is in the state, stamped.
+        QVERIFY(Czytaj(Synchronizacja::PlikStanu()) != stanPrzed);
+
+        QCOMPARE(::kill(s.pid, SIGCONT), 0);
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        QCOMPARE(Telefon(kal, {QStringLiteral("lista")}).size(), 1);
+        QCOMPARE(Telefon(kal, {QStringLiteral("lista")})[0].value(QStringLiteral("summary")).toString(),
+                 QStringLiteral("Po"));
+        serwery->Zabij(s);
     }
 
     // Plain http only to this computer; a certificate nobody vouches for
