@@ -634,6 +634,7 @@ private:
     void Wyslano(const std::vector<Wysylka>& wysylki, const QList<ZapisSerwera>& zapisy, bool ok, QString blad)
     {
         bool ponow = false;
+        WynikScalania noweUid;
         for (qsizetype i = 0; i < zapisy.size() && size_t(i) < wysylki.size(); ++i) {
             const Wysylka& ws = wysylki[size_t(i)];
             const ZapisSerwera& z = zapisy[i];
@@ -642,16 +643,51 @@ private:
                 r = WynikWysylki::Zapisano;
             else if (z.status == 412 || z.status == 409)
                 r = WynikWysylki::Zmienione;
-            if (r == WynikWysylki::Zmienione)
-                ponow = true;
-            if (r == WynikWysylki::Blad && z.status != 0 && blad.isEmpty()) {
-                const QString co =
-                    ws.notatka ? QString::fromStdString(ws.tekst) : QString::fromStdString(ws.zadanie.Temat);
+            const QString co = ws.notatka ? QString::fromStdString(ws.tekst) : QString::fromStdString(ws.zadanie.Temat);
+            if (r == WynikWysylki::Blad && z.status != 0 && blad.isEmpty())
                 blad = QStringLiteral("serwer nie przyjął „%1” (HTTP %2).").arg(JednaLinia(co)).arg(z.status);
+            const int odmowy = PoWysylce(stan_, ws, r, z.href.toStdString(), z.nowyEtag.toStdString(), S(z.ics));
+            if (r != WynikWysylki::Zmienione)
+                continue;
+            // Once: the item is fetched again at once and the write goes
+            // with its new version. Again: the back-off after a failure, not
+            // a pass after pass for ever.
+            if (odmowy < 2) {
+                ponow = true;
+                continue;
             }
-            PoWysylce(stan_, ws, r, z.href.toStdString(), z.nowyEtag.toStdString(), S(z.ics));
+            // A new task whose UID the server holds where we cannot see it
+            // goes up under a fresh one.
+            bool nowyUid = false;
+            if (ws.rodzaj == Wysylka::Zapis && !ws.notatka && ws.href.empty() && z.status == 409 && !ZadanieWEdycji)
+                for (const Zadanie& t : Zadania)
+                    if (t.Uid == ws.uid) {
+                        Zadanie inne = t;
+                        inne.Uid = NowyUid();
+                        noweUid.zmienione[ws.uid] = inne;
+                        stan_.odmowy.erase(ws.uid);
+                        nowyUid = true;
+                        break;
+                    }
+            if (blad.isEmpty())
+                blad = QStringLiteral("serwer ponownie odrzucił „%1” (HTTP %2)%3.")
+                           .arg(JednaLinia(co))
+                           .arg(z.status)
+                           .arg(nowyUid ? QStringLiteral("; zadanie zostanie wysłane z nowym identyfikatorem (UID)")
+                                        : QString());
         }
         stanZmieniony_ = true;
+        if (!noweUid.zmienione.empty()) {
+            ZastosujTutaj(noweUid);
+            wlasnyZapis_ = true;
+            try {
+                if (poZmianach)
+                    poZmianach();
+            } catch (const std::exception&) {
+                // The new UIDs reach the file with the next save.
+            }
+            wlasnyZapis_ = false;
+        }
         if (ponow)
             jeszczeRaz_ = jeszczeRazPelny_ = true;
         if (!ok || !blad.isEmpty()) {
