@@ -5,6 +5,7 @@
 #include "EngineUnit.h"
 #include "Moduly.h"
 #include "PlikPrywatny.h"
+#include "ZmianyZZewnatrz.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -360,6 +361,19 @@ private:
         Ustaw(Stan::Blad, QStringLiteral("Błąd synchronizacji (%1): %2").arg(Godzina(), tekst));
     }
 
+    // Another program left a version of the data file that cannot be read:
+    // nothing would be saved, so the server's changes are not taken as
+    // agreed, and the list here is not the truth to send. True (the pass
+    // failed) then.
+    bool NieczytelnaWersja()
+    {
+        if (!ZapisCzekaNaWersje())
+            return false;
+        Blad(QStringLiteral("plik danych na dysku to wersja innego programu, której nie można odczytać; "
+                            "synchronizacja czeka, aż da się ją odczytać."));
+        return true;
+    }
+
     // The password, then the thread and its client, then the first pass.
     void Start()
     {
@@ -464,6 +478,8 @@ private:
             Blad(QStringLiteral("plik danych nie został wczytany w całości, więc nic nie zostanie wysłane."));
             return;
         }
+        if (NieczytelnaWersja())
+            return;
         WczytajStan();
         if (ZnaczZmianyTutaj(stan_, Zadania, ZadanieWEdycji, Teraz()))
             stanZmieniony_ = true;
@@ -535,6 +551,9 @@ private:
             Blad(blad);
             return;
         }
+        // It may have come while the server answered.
+        if (NieczytelnaWersja())
+            return;
         stanZmieniony_ = true;
         if (!tylkoWysylka) {
             stan_.doPobrania.clear();

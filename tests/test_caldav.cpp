@@ -7,6 +7,7 @@
 #include "EngineUnit.h"
 #include "PlikPrywatny.h"
 #include "Synchronizacja.h"
+#include "ZmianyZZewnatrz.h"
 #include "caldav_pomoc.h"
 #include "daty_pomoc.h"
 #include "magazyn_pomoc.h"
@@ -503,6 +504,53 @@ private slots:
         QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
         QCOMPARE(Lista(), QStringList({"Stare|2031-8-1 9:00||", "Nowe|2031-8-2 9:00||"}));
         QCOMPARE(Telefon(kal, {QStringLiteral("lista")}).size(), 2);
+    }
+
+    // Another program left a version of the data file that cannot be read
+    // (half-synced): no pass runs, so the server's changes are neither
+    // taken as agreed nor lost, until a readable version comes.
+    void nieczytelnaWersjaPliku()
+    {
+        Profil a, b;
+        QString kal;
+        QVERIFY(Przygotuj(radicale, a, b, kal));
+        Wejdz(a);
+        DodajZadanie("Basen", Data(2031, 8, 1, 9), "", "", false);
+        DodajZadanie("Fryzjer", Data(2031, 8, 2, 9), "", "", false);
+        Zapisz();
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        bool ok = false;
+        Telefon(kal, {"temat", QString::fromStdString(Zadania[0].Uid), "Basen z Olą"}, &ok);
+        QVERIFY(ok);
+
+        const QString plik = QString::fromStdString(PlikDanych);
+        const QByteArray caly = Czytaj(plik);
+        const QByteArray polowa = caly.left(caly.indexOf("[Zadanie1]"));
+        QVERIFY(polowa.size() < caly.size());
+        const auto naMiejsce = [&](const QByteArray& tekst) {
+            QFile f(plik + QStringLiteral(".tmp"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(tekst);
+            f.close();
+            QVERIFY(::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(plik).constData()) == 0);
+        };
+        naMiejsce(polowa);
+        QVERIFY(SprawdzPlikNaDysku());
+        QVERIFY(ZapisCzekaNaWersje());
+        const QByteArray stan = Czytaj(Synchronizacja::PlikStanu());
+        const Synchronizacja::Stan s = Synchronizuj(a);
+        QCOMPARE(s.rodzaj, Synchronizacja::Stan::Blad);
+        QVERIFY2(s.tekst.contains(QStringLiteral("innego programu")), qPrintable(s.tekst));
+        QCOMPARE(Zadania[0].Temat, std::string("Basen"));
+        QCOMPARE(Czytaj(plik), polowa);
+        QCOMPARE(Czytaj(Synchronizacja::PlikStanu()), stan);
+
+        naMiejsce(caly);
+        SprawdzPlikNaDysku();
+        QVERIFY(!ZapisCzekaNaWersje());
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        QCOMPARE(Lista(), QStringList({"Basen z Olą|2031-8-1 9:00||", "Fryzjer|2031-8-2 9:00||"}));
+        QVERIFY(Czytaj(plik).contains("Basen z Olą"));
     }
 
     // Stopped (the program ending, the settings changed) while the network
