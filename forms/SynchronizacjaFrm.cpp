@@ -348,9 +348,9 @@ void TSynchronizacjaForm::SFOKClick()
                                     blad + QStringLiteral("\n\nHasło nie jest zapisywane w żadnym pliku."));
             return;
         }
-    } else if (u.wlaczona &&
-               (u.uzytkownik != ustawienia_.uzytkownik || QUrl(u.adres).host() != QUrl(ustawienia_.adres).host() ||
-                ustawienia_.kalendarz.isEmpty())) {
+    } else if (u.wlaczona && (Synchronizacja::KluczHasla(u) != Synchronizacja::KluczHasla(ustawienia_) ||
+                              ustawienia_.kalendarz.isEmpty())) {
+        // The kept password is for another server (a port too) or user.
         Dialogi::Informacja(this, QStringLiteral("Wpisz hasło (hasło aplikacji) do serwera."));
         return;
     }

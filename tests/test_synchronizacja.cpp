@@ -340,6 +340,55 @@ private slots:
         QCOMPARE(Zadania.back().Czas, Data(2031, 3, 31, 9, 0));
     }
 
+    // OK without a password: only with the server and user the kept
+    // password is for; another host, port or user asks for it.
+    void hasloDlaInnegoSerwera_data()
+    {
+        QTest::addColumn<QString>("adres");  // %1: a port
+        QTest::addColumn<int>("port");       // added to the server's
+        QTest::addColumn<QString>("uzytkownik");
+        QTest::addColumn<bool>("pyta");
+        const QString ala = QString::fromLatin1(Uzytkownik);
+        QTest::newRow("te same") << "http://127.0.0.1:%1/" << 0 << ala << false;
+        QTest::newRow("inny port") << "http://127.0.0.1:%1/" << 1 << ala << true;
+        QTest::newRow("inny komputer") << "http://localhost:%1/" << 0 << ala << true;
+        QTest::newRow("inny użytkownik") << "http://127.0.0.1:%1/" << 0 << "ola" << true;
+    }
+    void hasloDlaInnegoSerwera()
+    {
+        QFETCH(QString, adres);
+        QFETCH(int, port);
+        QFETCH(QString, uzytkownik);
+        QFETCH(bool, pyta);
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        s.ZapiszPlik({});
+        s.UtworzOkna();
+        Synchronizacja::Ustawienia u;
+        u.adres = radicale.Adres();
+        u.uzytkownik = Uzytkownik;
+        u.kalendarz = QUrl(radicale.Adres() + QStringLiteral("ala/kalendarz/"));
+        u.nazwaKalendarza = QStringLiteral("Kalendarz");
+        Synchronizacja::ZapiszUstawienia(u);
+        const QByteArray przed = WszystkiePliki(s.FolderDanych());
+        OknoSynchronizacji()->Pokaz();
+        SF<QLineEdit>("SFAdres")->setText(adres.arg(radicale.port + port));
+        SF<QLineEdit>("SFUzytkownik")->setText(uzytkownik);
+        SF<QCheckBox>("SFWlacz")->setChecked(true);
+        SF<QPushButton>("SFOK")->click();
+        const auto info = s.Wywolania(Dialogi::Rodzaj::Informacja);
+        if (!pyta) {
+            QVERIFY(info.isEmpty());
+            QVERIFY(!SynchronizacjaForm->isVisible());
+            QVERIFY(Synchronizacja::Wlaczona());
+            return;
+        }
+        QCOMPARE(info.size(), 1);
+        QCOMPARE(info[0].tekst, QStringLiteral("Wpisz hasło (hasło aplikacji) do serwera."));
+        QVERIFY(SynchronizacjaForm->isVisible());
+        QVERIFY(!Synchronizacja::Wlaczona());
+        QCOMPARE(WszystkiePliki(s.FolderDanych()), przed);
+    }
+
     // A failure's text holds what came from outside (a task's subject, a
     // server's message, a redirect's address): the error line's and the
     // tray's tooltips show it as it is, never as markup.
