@@ -28,6 +28,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -471,6 +472,8 @@ void TSynchronizacjaForm::SFImportClick()
     for (const Zadanie& z : Zadania)
         if (!z.Uid.empty())
             sa.insert(z.Uid);
+    // The new ones by UID: their place in w.nowe.
+    std::map<std::string, size_t> wPliku;
     int pominiete = 0, przeszle = 0;
     WarunkiScalania warunki;
     warunki.teraz = Teraz();
@@ -505,10 +508,15 @@ void TSynchronizacjaForm::SFImportClick()
         }
         if (z->Uid.empty())
             z->Uid = NowyUid();
-        if (sa.count(z->Uid))
+        // The same UID again in the file: the later item stands for it.
+        if (sa.count(z->Uid)) {
             w.zmienione[z->Uid] = *z;
-        else if (sa.insert(z->Uid).second)
+        } else if (const auto b = wPliku.find(z->Uid); b != wPliku.end()) {
+            w.nowe[b->second] = *z;
+        } else {
+            wPliku.emplace(z->Uid, w.nowe.size());
             w.nowe.push_back(*z);
+        }
     }
     ZastosujTutaj(w);
     PoZmianachSynchronizacji();

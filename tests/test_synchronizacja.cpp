@@ -340,6 +340,48 @@ private slots:
         QCOMPARE(Zadania.back().Czas, Data(2031, 3, 31, 9, 0));
     }
 
+    // A file naming one UID twice: the later item stands for it, once, and
+    // the message counts what the list gained and what was replaced.
+    void importTegoSamegoUid_data()
+    {
+        QTest::addColumn<bool>("jest");  // a task with that UID is here already
+        QTest::addColumn<QString>("komunikat");
+        QTest::newRow("nowe") << false << "Zaimportowano zadania: 1.";
+        QTest::newRow("już jest") << true << "Zaimportowano zadania: 1 (już były i zostały zastąpione: 1).";
+    }
+    void importTegoSamegoUid()
+    {
+        QFETCH(bool, jest);
+        QFETCH(QString, komunikat);
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        Zadanie stare = Zad("Stare", Data(2031, 4, 5, 9));
+        stare.Uid = "dwa-razy";
+        std::vector<Zadanie> zadania{Zad("Inne", Data(2031, 4, 6, 9))};
+        if (jest)
+            zadania.push_back(stare);
+        s.ZapiszPlik(zadania);
+        s.UtworzOkna();
+        QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Poczta//Zaproszenie//EN\r\n";
+        for (const char* temat : {"Pierwsze", "Drugie"})
+            ics += QByteArray("BEGIN:VTODO\r\nUID:dwa-razy\r\nDTSTAMP:20310301T000000Z\r\nSUMMARY:") + temat +
+                   "\r\nDUE:20310410T090000\r\nEND:VTODO\r\n";
+        ics += "END:VCALENDAR\r\n";
+        const QString plik = s.katalog.path() + QStringLiteral("/dwa.ics");
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ics);
+        f.close();
+
+        OknoSynchronizacji()->Pokaz();
+        s.odpowiedzi << Dialogi::Odpowiedz{true, plik};
+        SF<QPushButton>("SFImport")->click();
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst, komunikat);
+        QCOMPARE(Zadania.size(), size_t(2));
+        QCOMPARE(Zadania[0].Temat, std::string("Inne"));
+        QCOMPARE(Zadania[1].Temat, std::string("Drugie"));
+        QCOMPARE(Zadania[1].Uid, std::string("dwa-razy"));
+    }
+
     // OK without a password: only with the server and user the kept
     // password is for; another host, port or user asks for it.
     void hasloDlaInnegoSerwera_data()
