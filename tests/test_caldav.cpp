@@ -506,6 +506,48 @@ private slots:
         QCOMPARE(Telefon(kal, {QStringLiteral("lista")}).size(), 2);
     }
 
+    // A new task whose UID the server holds in an item this program cannot
+    // read: the write is refused (409) however often it is sent. Tried
+    // again at once only once; then a plain failure naming the task, and
+    // the task goes up under a new UID.
+    void uidZajetyNaSerwerze()
+    {
+        Profil a, b;
+        QString kal;
+        QVERIFY(Przygotuj(radicale, a, b, kal));
+        bool ok = false;
+        // libical refuses its GEO and PERCENT-COMPLETE; the server takes it.
+        Telefon(kal,
+                {"surowy", "obcy.ics",
+                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Inny//Program//EN\r\nBEGIN:VTODO\r\nUID:zajety\r\n"
+                 "DTSTAMP:20310301T000000Z\r\nSUMMARY:Obce\r\nGEO:daleko\r\nPERCENT-COMPLETE:sporo\r\nDUE:"
+                 "20310801T090000\r\n"
+                 "END:VTODO\r\nEND:VCALENDAR\r\n"},
+                &ok);
+        QVERIFY(ok);
+        const QString sciezka = QUrl(kal).path();
+        QCOMPARE(radicale.IleElementow(sciezka), 1);
+        Wejdz(a);
+        DodajZadanie("Zajęty UID", Data(2031, 8, 1, 9), "", "", false, "zajety");
+        Zapisz();
+        stany.clear();
+        const Synchronizacja::Stan s = Synchronizuj(a);
+        QCOMPARE(s.rodzaj, Synchronizacja::Stan::Blad);
+        QVERIFY2(s.tekst.contains(QStringLiteral("„Zajęty UID” (HTTP 409)")), qPrintable(s.tekst));
+        // The first refusal was retried at once, the second was not.
+        int przebiegi = 0;
+        for (const Synchronizacja::Stan& t : stany)
+            przebiegi += t.rodzaj == Synchronizacja::Stan::Trwa;
+        QVERIFY2(przebiegi <= 3, qPrintable(QString::number(przebiegi)));
+        QCOMPARE(Zadania.size(), size_t(1));
+        QVERIFY(Zadania[0].Uid != "zajety" && !Zadania[0].Uid.empty());
+        QVERIFY(Czytaj(QString::fromStdString(PlikDanych)).contains(QByteArray::fromStdString(Zadania[0].Uid)));
+
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        QCOMPARE(radicale.IleElementow(sciezka), 2);
+        QCOMPARE(Zadania.size(), size_t(1));
+    }
+
     // Another program left a version of the data file that cannot be read
     // (half-synced): no pass runs, so the server's changes are neither
     // taken as agreed nor lost, until a readable version comes.
