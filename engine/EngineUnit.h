@@ -142,7 +142,8 @@ extern std::function<void(const std::string& komunikat, bool blad)> PoZmianieNaD
 // the replaced one beside it, private, as "<data file>.poprzedni". The data
 // file is either the old one or the new one at every moment; any failure
 // leaves it as it was. Sets ZapisWstrzymany first: nothing may be written
-// over the import until the program starts again and reads it.
-void ImportujKopie(const std::string& zrodlo);
+// over the import until the program starts again and reads it. False when
+// the file was not replaced; ZapisWstrzymany is then as it was before.
+bool ImportujKopie(const std::string& zrodlo);
 // How the start reads the file (the one-pass reader, the reading thread):
 // Wczytywanie.h.

@@ -375,11 +375,17 @@ std::string PlikDanychWUzyciu()
     return PlikDoOdczytu();
 }
 
-void ImportujKopie(const std::string& zrodlo)
+bool ImportujKopie(const std::string& zrodlo)
 {
     // From here until the program ends nothing may write the data file, or
     // a save would overwrite the import.
+    const bool wstrzymany = ZapisWstrzymany;
     ZapisWstrzymany = true;
+    // The data file is unchanged: the program goes on as it was.
+    const auto nieudany = [wstrzymany] {
+        ZapisWstrzymany = wstrzymany;
+        return false;
+    };
     // Through a link its target is replaced, as a save replaces it.
     const fs::path dane = ZaDowiazaniami(Sciezka(PlikDanych));
     fs::path nowy = dane, poprzedni = Sciezka(PlikDanych);
@@ -396,15 +402,17 @@ void ImportujKopie(const std::string& zrodlo)
         prawa = stary.permissions() & fs::perms::all;
     fs::remove(nowy, ec);
     if (!KopiujPrywatnie(Sciezka(zrodlo), nowy, prawa))
-        return;
+        return nieudany();
     if (jest) {
         fs::remove(poprzedni, ec);
         if (!KopiujPrywatnie(dane, poprzedni)) {
             fs::remove(nowy, ec);
-            return;
+            return nieudany();
         }
     }
     fs::rename(nowy, dane, ec);
-    if (ec)
-        fs::remove(nowy, ec);
+    if (!ec)
+        return true;
+    fs::remove(nowy, ec);
+    return nieudany();
 }

@@ -345,11 +345,6 @@ private:
     std::deque<Zadanie> wlasne_;
 };
 
-bool Przycinany(const Zadanie& z, const WarunkiScalania& w)
-{
-    return w.czysc && z.Okresowosc.empty() && PorownajMs(z.Czas, DodajDni(w.teraz, -7)) <= 0;
-}
-
 TDateTime CzasZmiany(const ElementKalendarza& e)
 {
     if (!e.maZmiane || !PoprawnaData(e.zmieniono.rok, e.zmieniono.miesiac, e.zmieniono.dzien))
@@ -468,6 +463,11 @@ void ScalNotatki(StanSynchronizacji& stan, const std::vector<std::string>& tutaj
 }
 
 }  // namespace
+
+bool Przycinany(const Zadanie& z, const WarunkiScalania& w)
+{
+    return w.czysc && z.Okresowosc.empty() && PorownajMs(z.Czas, DodajDni(w.teraz, -7)) <= 0;
+}
 
 WynikScalania Scal(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, const Zadanie* wEdycji,
                    const std::vector<std::string>& notatkiTutaj, std::vector<ZmianaNaSerwerze> zmiany,
@@ -823,30 +823,31 @@ void ZastosujTutaj(const WynikScalania& wynik)
         Zadania.push_back(std::move(wchodza[j++]));
 }
 
-void PoWysylce(StanSynchronizacji& stan, const Wysylka& w, WynikWysylki wynik, const std::string& href,
-               const std::string& etag, const std::string& ics)
+int PoWysylce(StanSynchronizacji& stan, const Wysylka& w, WynikWysylki wynik, const std::string& href,
+              const std::string& etag, const std::string& ics)
 {
     if (wynik == WynikWysylki::Blad)
-        return;
+        return 0;
     if (wynik == WynikWysylki::Zmienione) {
         if (!w.href.empty())
             stan.doPobrania.insert(w.href);
         else
             // Its UID is taken somewhere we have not seen: the whole list again.
             stan.token.clear();
-        return;
+        return ++stan.odmowy[w.uid];
     }
+    stan.odmowy.erase(w.uid);
     if (w.rodzaj == Wysylka::Usuniecie) {
         if (w.notatka)
             stan.notatki.erase(w.uid);
         else
             stan.zadania.erase(w.uid);
-        return;
+        return 0;
     }
     stan.zapisanePoTokenie.insert(href);
     if (w.notatka) {
         stan.notatki[w.uid] = WpisNotatki{href, etag, ics, w.tekst};
-        return;
+        return 0;
     }
     WpisZadania& wpis = stan.zadania[w.uid];
     wpis.stan = WpisZadania::Normalny;
@@ -855,4 +856,5 @@ void PoWysylce(StanSynchronizacji& stan, const Wysylka& w, WynikWysylki wynik, c
     wpis.ics = ics;
     wpis.zadanie = w.zadanie;
     wpis.zmianaTutaj = 0;
+    return 0;
 }

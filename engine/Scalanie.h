@@ -122,6 +122,9 @@ struct StanSynchronizacji {
     // name each of them. One it leaves out was made and deleted since, which
     // a server may leave unsaid (RFC 6578).
     std::set<std::string> zapisanePoTokenie;
+    // Writes the server refused in a row (412, 409), by UID; not kept in
+    // the state's file: a new run tries each once more at once.
+    std::map<std::string, int> odmowy;
 };
 
 // One write to the server.
@@ -173,6 +176,11 @@ struct WarunkiScalania {
     bool pustaOdStartu = false;
 };
 
+// A one-off task the pruning at start takes from here (a week past, while
+// the pruning is on): the synchronisation neither brings it nor deletes it
+// there, and an imported file does not bring it.
+bool Przycinany(const Zadanie& z, const WarunkiScalania& w);
+
 // Stamps zmianaTutaj of every task here that differs from the server's
 // version and was not stamped yet; true when it stamped any.
 bool ZnaczZmianyTutaj(StanSynchronizacji& stan, const std::vector<Zadanie>& tutaj, const Zadanie* wEdycji,
@@ -197,7 +205,9 @@ void ZastosujTutaj(const WynikScalania& wynik);
 // The outcome of one write. Zapisano: done (etag the new one, empty when the
 // server gave none; ics what was sent). Zmienione: the item changed on the
 // server meanwhile (412), or its UID is taken (409): fetched again next
-// pass. Blad: not done, tried again next pass.
+// pass. Blad: not done, tried again next pass. Returns how many times in a
+// row the server has now refused this item's write (0: not refused; a
+// failure without an answer neither counts nor breaks the row).
 enum class WynikWysylki { Zapisano, Zmienione, Blad };
-void PoWysylce(StanSynchronizacji& stan, const Wysylka& w, WynikWysylki wynik, const std::string& href,
-               const std::string& etag, const std::string& ics);
+int PoWysylce(StanSynchronizacji& stan, const Wysylka& w, WynikWysylki wynik, const std::string& href,
+              const std::string& etag, const std::string& ics);

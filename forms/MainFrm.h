@@ -39,6 +39,12 @@ class MFPanelZarzadzanie;
 //   IndeksyZakladek[1] == IndeksyOkresowych   (MFTOkresowe)
 //   IndeksyZakladek[2] == IndeksyArchiwalnych (MFTArchiwum)
 extern std::array<QStringList, 3> IndeksyZakladek;
+
+// The index of task `z` (a copy taken before a question or a save), which
+// was at `k`, in Zadania now: a dialog's event loop and a save let reminders
+// and another program's version of the data file in, which may move the
+// task or take it away. Compared by content; -1 when it is gone.
+int TenSamPoPytaniu(const Zadanie& z, int k);
 extern QStringList& IndeksyPrzyszlych;
 extern QStringList& IndeksyOkresowych;
 extern QStringList& IndeksyArchiwalnych;

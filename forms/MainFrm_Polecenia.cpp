@@ -39,9 +39,8 @@ int WybraneZadanie(TMainForm* okno)
     return lista[wiersz].toInt();
 }
 
-// Task k again after a question: the question's event loop lets reminders
-// and another program's changes of the data file through, which may move
-// the task or take it away. -1 when it is gone.
+}  // namespace
+
 int TenSamPoPytaniu(const Zadanie& z, int k)
 {
     auto ten = [&z](const Zadanie& x) {
@@ -55,8 +54,6 @@ int TenSamPoPytaniu(const Zadanie& z, int k)
             return static_cast<int>(i);
     return -1;
 }
-
-}  // namespace
 
 // The main window waits while the editor is open. The editor belongs to it
 // but is a window of its own: it is not disabled with it, and gets back the

@@ -199,9 +199,15 @@ void TOptionsForm::Button2Click()
     // the clock stops here, and the import holds every save.
     if (MainForm)
         MainForm->MainTimer->stop();
+    if (!ImportujKopie(zrodlo.toStdString())) {
+        Dialogi::Blad(this, QStringLiteral("Nie można zaimportować kopii zapasowej z pliku ") + zrodlo +
+                                QStringLiteral(". Plik danych pozostał bez zmian."));
+        if (MainForm)
+            MainForm->MainTimer->start();
+        return;
+    }
     // The tasks the backup lacks are no deletions for the calendar.
     Synchronizacja::ZapomnijStan();
-    ImportujKopie(zrodlo.toStdString());
     Dialogi::Informacja(this, QStringLiteral("Musisz ponownie uruchomić program"));
     // Not quit(): that first asks the windows to close, and the main one refuses.
     QCoreApplication::exit(0);

@@ -25,8 +25,11 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTimer>
 
+#include <map>
+#include <optional>
 #include <set>
 
 TSynchronizacjaForm* SynchronizacjaForm = nullptr;
@@ -56,28 +59,6 @@ QLabel* LiniaBledu()
     UstawKlikanie(l, Bezpiecznie(MainForm, [] { OknoSynchronizacji()->Pokaz(); }));
     l->hide();
     return l;
-}
-
-void PokazStanSynchronizacji(const Synchronizacja::Stan& s)
-{
-    const bool blad = s.rodzaj == Synchronizacja::Stan::Blad;
-    if (QLabel* l = blad ? LiniaBledu()
-                         : (MainForm ? MainForm->findChild<QLabel*>(QStringLiteral("MFSynchronizacja"),
-                                                                    Qt::FindDirectChildrenOnly)
-                                     : nullptr)) {
-        l->setToolTip(s.tekst);
-        l->setVisible(blad);
-        if (blad)
-            l->raise();
-    }
-    if (MainForm && MainForm->TrayIcon) {
-        QString podpowiedz = QString::fromUtf8(WersjaProgramu::Tytul);
-        if (s.rodzaj != Synchronizacja::Stan::Wylaczona)
-            podpowiedz += QLatin1Char('\n') + s.tekst;
-        MainForm->TrayIcon->setToolTip(podpowiedz);
-    }
-    if (SynchronizacjaForm)
-        SynchronizacjaForm->PokazStan(s);
 }
 
 // What the program does after a pass changed the tasks here: the rule after
@@ -368,9 +349,9 @@ void TSynchronizacjaForm::SFOKClick()
                                     blad + QStringLiteral("\n\nHasło nie jest zapisywane w żadnym pliku."));
             return;
         }
-    } else if (u.wlaczona &&
-               (u.uzytkownik != ustawienia_.uzytkownik || QUrl(u.adres).host() != QUrl(ustawienia_.adres).host() ||
-                ustawienia_.kalendarz.isEmpty())) {
+    } else if (u.wlaczona && (Synchronizacja::KluczHasla(u) != Synchronizacja::KluczHasla(ustawienia_) ||
+                              ustawienia_.kalendarz.isEmpty())) {
+        // The kept password is for another server (a port too) or user.
         Dialogi::Informacja(this, QStringLiteral("Wpisz hasło (hasło aplikacji) do serwera."));
         return;
     }
@@ -409,6 +390,11 @@ void TSynchronizacjaForm::SFEksportClick()
         Dialogi::Informacja(this, QStringLiteral("Zaznacz zadanie w zarządzaniu zadaniami."));
         return;
     }
+    // The dialogs and the save below may let another version of the data
+    // file in: the task is found again by its content afterwards.
+    std::optional<Zadanie> wybrane;
+    if (jedno >= 0)
+        wybrane = Zadania[size_t(jedno)];
     QString cel = Dialogi::PlikDoZapisu(this, QDir::homePath() + QStringLiteral("/Kalmiro.ics"), FiltrIcs);
     if (cel.isEmpty())
         return;
@@ -428,8 +414,14 @@ void TSynchronizacjaForm::SFEksportClick()
     if (nadane)
         ZapiszDane();
     std::vector<ElementKalendarza> elementy;
-    if (jedno >= 0) {
-        elementy.push_back(ElementZadania(Zadania[size_t(jedno)]));
+    if (wybrane) {
+        const int k = TenSamPoPytaniu(*wybrane, jedno);
+        if (k < 0) {
+            Dialogi::Informacja(this, QStringLiteral("Zaznaczonego zadania już nie ma na liście: zostało zmienione "
+                                                     "lub usunięte. Nic nie zostało wyeksportowane."));
+            return;
+        }
+        elementy.push_back(ElementZadania(Zadania[size_t(k)]));
     } else {
         for (const Zadanie& z : Zadania)
             elementy.push_back(ElementZadania(z));
@@ -447,7 +439,7 @@ void TSynchronizacjaForm::SFEksportClick()
     ZapiszPlik(cel.toStdString(), [&](std::FILE* f) {
         return std::fwrite(plik.constData(), 1, size_t(plik.size()), f) == size_t(plik.size());
     });
-    Dialogi::Informacja(this, QStringLiteral("Wyeksportowano zadania: %1.").arg(jedno >= 0 ? 1 : Zadania.size()));
+    Dialogi::Informacja(this, QStringLiteral("Wyeksportowano zadania: %1.").arg(wybrane ? 1 : Zadania.size()));
 }
 
 void TSynchronizacjaForm::SFImportClick()
@@ -480,7 +472,12 @@ void TSynchronizacjaForm::SFImportClick()
     for (const Zadanie& z : Zadania)
         if (!z.Uid.empty())
             sa.insert(z.Uid);
-    int pominiete = 0;
+    // The new ones by UID: their place in w.nowe.
+    std::map<std::string, size_t> wPliku;
+    int pominiete = 0, przeszle = 0;
+    WarunkiScalania warunki;
+    warunki.teraz = Teraz();
+    warunki.czysc = Czysc;
     std::set<std::string> notatki(Notatki.begin(), Notatki.end());
     for (const ElementKalendarza& e : elementy) {
         if (e.rodzaj == ElementKalendarza::Dziennik) {
@@ -493,17 +490,33 @@ void TSynchronizacjaForm::SFImportClick()
             }
             continue;
         }
-        std::optional<Zadanie> z = ZadanieElementu(e, Teraz(), true);
+        std::optional<Zadanie> z = ZadanieElementu(e, warunki.teraz, true);
         if (!z) {
             ++pominiete;
             continue;
         }
+        // As the synchronisation brings a one-off item: not at all where the
+        // pruning would take it, and one already past as reminded, not as a
+        // row of reminders for what is over.
+        if (z->Okresowosc.empty()) {
+            if (Przycinany(*z, warunki)) {
+                ++przeszle;
+                continue;
+            }
+            if (PorownajMs(z->Czas, warunki.teraz) <= 0)
+                z->Pokazane = true;
+        }
         if (z->Uid.empty())
             z->Uid = NowyUid();
-        if (sa.count(z->Uid))
+        // The same UID again in the file: the later item stands for it.
+        if (sa.count(z->Uid)) {
             w.zmienione[z->Uid] = *z;
-        else if (sa.insert(z->Uid).second)
+        } else if (const auto b = wPliku.find(z->Uid); b != wPliku.end()) {
+            w.nowe[b->second] = *z;
+        } else {
+            wPliku.emplace(z->Uid, w.nowe.size());
             w.nowe.push_back(*z);
+        }
     }
     ZastosujTutaj(w);
     PoZmianachSynchronizacji();
@@ -513,7 +526,34 @@ void TSynchronizacjaForm::SFImportClick()
     tekst += QLatin1Char('.');
     if (pominiete > 0)
         tekst += QStringLiteral(" Pominięto pozycje bez terminu: %1.").arg(pominiete);
+    if (przeszle > 0)
+        tekst += QStringLiteral(" Pominięto zadania starsze niż tydzień: %1.").arg(przeszle);
     Dialogi::Informacja(this, tekst);
+}
+
+void PokazStanSynchronizacji(const Synchronizacja::Stan& s)
+{
+    const bool blad = s.rodzaj == Synchronizacja::Stan::Blad;
+    if (QLabel* l = blad ? LiniaBledu()
+                         : (MainForm ? MainForm->findChild<QLabel*>(QStringLiteral("MFSynchronizacja"),
+                                                                    Qt::FindDirectChildrenOnly)
+                                     : nullptr)) {
+        // A task's subject, a server's message or address: never markup.
+        l->setToolTip(Qt::convertFromPlainText(s.tekst, Qt::WhiteSpaceNormal));
+        l->setVisible(blad);
+        if (blad)
+            l->raise();
+    }
+    if (MainForm && MainForm->TrayIcon) {
+        // Plain text: its first line, the program's name, holds no markup,
+        // which is all Qt looks at before it takes a tooltip as rich text.
+        QString podpowiedz = QString::fromUtf8(WersjaProgramu::Tytul);
+        if (s.rodzaj != Synchronizacja::Stan::Wylaczona)
+            podpowiedz += QLatin1Char('\n') + s.tekst;
+        MainForm->TrayIcon->setToolTip(podpowiedz);
+    }
+    if (SynchronizacjaForm)
+        SynchronizacjaForm->PokazStan(s);
 }
 
 void UruchomSynchronizacje()

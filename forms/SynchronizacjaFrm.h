@@ -56,3 +56,7 @@ TSynchronizacjaForm* OknoSynchronizacji();
 // At the end of the start: when the synchronisation was on, it starts a
 // moment later. Otherwise nothing is loaded and nothing runs.
 void UruchomSynchronizacje();
+// Shows a state of the synchronisation in the main window's error line, the
+// tray's tooltip and the window. Its text may hold what a server or a task
+// brought; it is shown as plain text.
+void PokazStanSynchronizacji(const Synchronizacja::Stan& s);

@@ -5,12 +5,14 @@
 #include "EngineUnit.h"
 #include "Moduly.h"
 #include "PlikPrywatny.h"
+#include "ZmianyZZewnatrz.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
@@ -25,6 +27,7 @@ namespace Synchronizacja {
 int MsMiedzyPrzebiegami = 5 * 60 * 1000;
 int MsPierwszejPonowy = 30 * 1000;
 int MsPoZapisie = 1500;
+int MsNaKoniecWatku = 10000;
 bool BezTokenow = false;
 
 namespace {
@@ -296,15 +299,22 @@ public:
         poZapisie_.stop();
         ponowa_.stop();
         PoZapisieDanych = nullptr;
+        // Kept before the wait, which may end with the thread still busy.
+        if (stanWczytany_ && stanZmieniony_)
+            ZapiszStan(false);
         if (watek_) {
+            watek_->requestInterruption();
             watek_->quit();
-            watek_->wait(10000);
-            delete watek_;
+            // Deleting a running QThread ends the program: one still in a
+            // request goes when it has finished (or with the process). Its
+            // answers are dropped: the generation has moved on.
+            if (watek_->wait(MsNaKoniecWatku))
+                delete watek_;
+            else
+                connect(watek_, &QThread::finished, watek_, &QObject::deleteLater);
             watek_ = nullptr;
             pracownik_ = nullptr;
         }
-        if (stanWczytany_ && stanZmieniony_)
-            ZapiszStan(false);
         // Read again at the next start: the data file may be another one.
         stan_ = {};
         stanWczytany_ = false;
@@ -349,6 +359,19 @@ private:
         if (stanZmieniony_)
             ZapiszStan();
         Ustaw(Stan::Blad, QStringLiteral("Błąd synchronizacji (%1): %2").arg(Godzina(), tekst));
+    }
+
+    // Another program left a version of the data file that cannot be read:
+    // nothing would be saved, so the server's changes are not taken as
+    // agreed, and the list here is not the truth to send. True (the pass
+    // failed) then.
+    bool NieczytelnaWersja()
+    {
+        if (!ZapisCzekaNaWersje())
+            return false;
+        Blad(QStringLiteral("plik danych na dysku to wersja innego programu, której nie można odczytać; "
+                            "synchronizacja czeka, aż da się ją odczytać."));
+        return true;
     }
 
     // The password, then the thread and its client, then the first pass.
@@ -417,7 +440,17 @@ private:
         const QByteArray bajty = ZapisStanu(stan_);
         const QString plik = PlikStanu();
         stanZmieniony_ = false;
-        auto zapisz = [bajty, plik] {
+        // A thread left busy at a stop may still hold an older state to
+        // write: the newest written wins, whichever thread writes last.
+        static QMutex zapisy;
+        static quint64 zapisany = 0;
+        static quint64 ostatni = 0;
+        const quint64 numer = ++ostatni;
+        auto zapisz = [bajty, plik, numer] {
+            QMutexLocker blokada(&zapisy);
+            if (numer <= zapisany)
+                return;
+            zapisany = numer;
             try {
                 ZapiszBajty(plik, bajty);
             } catch (const std::exception&) {
@@ -445,6 +478,8 @@ private:
             Blad(QStringLiteral("plik danych nie został wczytany w całości, więc nic nie zostanie wysłane."));
             return;
         }
+        if (NieczytelnaWersja())
+            return;
         WczytajStan();
         if (ZnaczZmianyTutaj(stan_, Zadania, ZadanieWEdycji, Teraz()))
             stanZmieniony_ = true;
@@ -478,6 +513,9 @@ private:
                 // Read here, off the user-interface thread: a first pass may
                 // bring thousands.
                 for (const auto& r : z.zmienione) {
+                    // Stopped: the answer would be dropped anyway.
+                    if (QThread::currentThread()->isInterruptionRequested())
+                        return;
                     ZmianaNaSerwerze c;
                     c.href = r.href.toStdString();
                     c.etag = r.etag.toStdString();
@@ -513,6 +551,9 @@ private:
             Blad(blad);
             return;
         }
+        // It may have come while the server answered.
+        if (NieczytelnaWersja())
+            return;
         stanZmieniony_ = true;
         if (!tylkoWysylka) {
             stan_.doPobrania.clear();
@@ -573,6 +614,8 @@ private:
         QMetaObject::invokeMethod(pr, [=] {
             auto zapisy = std::make_shared<QList<ZapisSerwera>>();
             for (const Wysylka& ws : *wysylki) {
+                if (QThread::currentThread()->isInterruptionRequested())
+                    return;
                 ZapisSerwera z;
                 z.etag = QString::fromStdString(ws.etag);
                 if (ws.rodzaj == Wysylka::Usuniecie) {
@@ -610,6 +653,7 @@ private:
     void Wyslano(const std::vector<Wysylka>& wysylki, const QList<ZapisSerwera>& zapisy, bool ok, QString blad)
     {
         bool ponow = false;
+        WynikScalania noweUid;
         for (qsizetype i = 0; i < zapisy.size() && size_t(i) < wysylki.size(); ++i) {
             const Wysylka& ws = wysylki[size_t(i)];
             const ZapisSerwera& z = zapisy[i];
@@ -618,16 +662,51 @@ private:
                 r = WynikWysylki::Zapisano;
             else if (z.status == 412 || z.status == 409)
                 r = WynikWysylki::Zmienione;
-            if (r == WynikWysylki::Zmienione)
-                ponow = true;
-            if (r == WynikWysylki::Blad && z.status != 0 && blad.isEmpty()) {
-                const QString co =
-                    ws.notatka ? QString::fromStdString(ws.tekst) : QString::fromStdString(ws.zadanie.Temat);
+            const QString co = ws.notatka ? QString::fromStdString(ws.tekst) : QString::fromStdString(ws.zadanie.Temat);
+            if (r == WynikWysylki::Blad && z.status != 0 && blad.isEmpty())
                 blad = QStringLiteral("serwer nie przyjął „%1” (HTTP %2).").arg(JednaLinia(co)).arg(z.status);
+            const int odmowy = PoWysylce(stan_, ws, r, z.href.toStdString(), z.nowyEtag.toStdString(), S(z.ics));
+            if (r != WynikWysylki::Zmienione)
+                continue;
+            // Once: the item is fetched again at once and the write goes
+            // with its new version. Again: the back-off after a failure, not
+            // a pass after pass for ever.
+            if (odmowy < 2) {
+                ponow = true;
+                continue;
             }
-            PoWysylce(stan_, ws, r, z.href.toStdString(), z.nowyEtag.toStdString(), S(z.ics));
+            // A new task whose UID the server holds where we cannot see it
+            // goes up under a fresh one.
+            bool nowyUid = false;
+            if (ws.rodzaj == Wysylka::Zapis && !ws.notatka && ws.href.empty() && z.status == 409 && !ZadanieWEdycji)
+                for (const Zadanie& t : Zadania)
+                    if (t.Uid == ws.uid) {
+                        Zadanie inne = t;
+                        inne.Uid = NowyUid();
+                        noweUid.zmienione[ws.uid] = inne;
+                        stan_.odmowy.erase(ws.uid);
+                        nowyUid = true;
+                        break;
+                    }
+            if (blad.isEmpty())
+                blad = QStringLiteral("serwer ponownie odrzucił „%1” (HTTP %2)%3.")
+                           .arg(JednaLinia(co))
+                           .arg(z.status)
+                           .arg(nowyUid ? QStringLiteral("; zadanie zostanie wysłane z nowym identyfikatorem (UID)")
+                                        : QString());
         }
         stanZmieniony_ = true;
+        if (!noweUid.zmienione.empty()) {
+            ZastosujTutaj(noweUid);
+            wlasnyZapis_ = true;
+            try {
+                if (poZmianach)
+                    poZmianach();
+            } catch (const std::exception&) {
+                // The new UIDs reach the file with the next save.
+            }
+            wlasnyZapis_ = false;
+        }
         if (ponow)
             jeszczeRaz_ = jeszczeRazPelny_ = true;
         if (!ok || !blad.isEmpty()) {

@@ -82,6 +82,9 @@ bool UtworzKalendarz(const QUrl& domowy, const QString& uzytkownik, const QStrin
 extern int MsMiedzyPrzebiegami;
 extern int MsPierwszejPonowy;
 extern int MsPoZapisie;
+// How long stopping waits for the network thread's request under way; a
+// thread still busy then is left to end by itself.
+extern int MsNaKoniecWatku;
 // Tests: the server followed by its ctag and ETags, as one without
 // sync-tokens (RFC 6578) is.
 extern bool BezTokenow;

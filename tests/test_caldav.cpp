@@ -7,6 +7,7 @@
 #include "EngineUnit.h"
 #include "PlikPrywatny.h"
 #include "Synchronizacja.h"
+#include "ZmianyZZewnatrz.h"
 #include "caldav_pomoc.h"
 #include "daty_pomoc.h"
 #include "magazyn_pomoc.h"
@@ -18,6 +19,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <signal.h>
 
 namespace {
 
@@ -90,6 +93,29 @@ int Znajdz(const std::string& temat)
         if (Zadania[i].Temat == temat)
             return int(i);
     return -1;
+}
+
+QByteArray Czytaj(const QString& sciezka)
+{
+    QFile f(sciezka);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether a request to the server at `port` lies unread on its side.
+bool ZapytanieCzeka(int port)
+{
+    QFile f(QStringLiteral("/proc/net/tcp"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString lokalny = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const QByteArray& linia : f.readAll().split('\n')) {
+        const QList<QByteArray> p = linia.simplified().split(' ');
+        // sl local rem st tx:rx; 01 is ESTABLISHED.
+        if (p.size() > 4 && p[1].endsWith(lokalny.toLatin1()) && p[3] == "01" &&
+            p[4].split(':').value(1).toInt(nullptr, 16) > 0)
+            return true;
+    }
+    return false;
 }
 
 QJsonObject ElementTelefonu(const QList<QJsonObject>& lista, const QString& temat)
@@ -478,6 +504,134 @@ private slots:
         QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
         QCOMPARE(Lista(), QStringList({"Stare|2031-8-1 9:00||", "Nowe|2031-8-2 9:00||"}));
         QCOMPARE(Telefon(kal, {QStringLiteral("lista")}).size(), 2);
+    }
+
+    // A new task whose UID the server holds in an item this program cannot
+    // read: the write is refused (409) however often it is sent. Tried
+    // again at once only once; then a plain failure naming the task, and
+    // the task goes up under a new UID.
+    void uidZajetyNaSerwerze()
+    {
+        Profil a, b;
+        QString kal;
+        QVERIFY(Przygotuj(radicale, a, b, kal));
+        bool ok = false;
+        // libical refuses its GEO and PERCENT-COMPLETE; the server takes it.
+        Telefon(kal,
+                {"surowy", "obcy.ics",
+                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Inny//Program//EN\r\nBEGIN:VTODO\r\nUID:zajety\r\n"
+                 "DTSTAMP:20310301T000000Z\r\nSUMMARY:Obce\r\nGEO:daleko\r\nPERCENT-COMPLETE:sporo\r\nDUE:"
+                 "20310801T090000\r\n"
+                 "END:VTODO\r\nEND:VCALENDAR\r\n"},
+                &ok);
+        QVERIFY(ok);
+        const QString sciezka = QUrl(kal).path();
+        QCOMPARE(radicale.IleElementow(sciezka), 1);
+        Wejdz(a);
+        DodajZadanie("Zajęty UID", Data(2031, 8, 1, 9), "", "", false, "zajety");
+        Zapisz();
+        stany.clear();
+        const Synchronizacja::Stan s = Synchronizuj(a);
+        QCOMPARE(s.rodzaj, Synchronizacja::Stan::Blad);
+        QVERIFY2(s.tekst.contains(QStringLiteral("„Zajęty UID” (HTTP 409)")), qPrintable(s.tekst));
+        // The first refusal was retried at once, the second was not.
+        int przebiegi = 0;
+        for (const Synchronizacja::Stan& t : stany)
+            przebiegi += t.rodzaj == Synchronizacja::Stan::Trwa;
+        QVERIFY2(przebiegi <= 3, qPrintable(QString::number(przebiegi)));
+        QCOMPARE(Zadania.size(), size_t(1));
+        QVERIFY(Zadania[0].Uid != "zajety" && !Zadania[0].Uid.empty());
+        QVERIFY(Czytaj(QString::fromStdString(PlikDanych)).contains(QByteArray::fromStdString(Zadania[0].Uid)));
+
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        QCOMPARE(radicale.IleElementow(sciezka), 2);
+        QCOMPARE(Zadania.size(), size_t(1));
+    }
+
+    // Another program left a version of the data file that cannot be read
+    // (half-synced): no pass runs, so the server's changes are neither
+    // taken as agreed nor lost, until a readable version comes.
+    void nieczytelnaWersjaPliku()
+    {
+        Profil a, b;
+        QString kal;
+        QVERIFY(Przygotuj(radicale, a, b, kal));
+        Wejdz(a);
+        DodajZadanie("Basen", Data(2031, 8, 1, 9), "", "", false);
+        DodajZadanie("Fryzjer", Data(2031, 8, 2, 9), "", "", false);
+        Zapisz();
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        bool ok = false;
+        Telefon(kal, {"temat", QString::fromStdString(Zadania[0].Uid), "Basen z Olą"}, &ok);
+        QVERIFY(ok);
+
+        const QString plik = QString::fromStdString(PlikDanych);
+        const QByteArray caly = Czytaj(plik);
+        const QByteArray polowa = caly.left(caly.indexOf("[Zadanie1]"));
+        QVERIFY(polowa.size() < caly.size());
+        const auto naMiejsce = [&](const QByteArray& tekst) {
+            QFile f(plik + QStringLiteral(".tmp"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(tekst);
+            f.close();
+            QVERIFY(::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(plik).constData()) == 0);
+        };
+        naMiejsce(polowa);
+        QVERIFY(SprawdzPlikNaDysku());
+        QVERIFY(ZapisCzekaNaWersje());
+        const QByteArray stan = Czytaj(Synchronizacja::PlikStanu());
+        const Synchronizacja::Stan s = Synchronizuj(a);
+        QCOMPARE(s.rodzaj, Synchronizacja::Stan::Blad);
+        QVERIFY2(s.tekst.contains(QStringLiteral("innego programu")), qPrintable(s.tekst));
+        QCOMPARE(Zadania[0].Temat, std::string("Basen"));
+        QCOMPARE(Czytaj(plik), polowa);
+        QCOMPARE(Czytaj(Synchronizacja::PlikStanu()), stan);
+
+        naMiejsce(caly);
+        SprawdzPlikNaDysku();
+        QVERIFY(!ZapisCzekaNaWersje());
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        QCOMPARE(Lista(), QStringList({"Basen z Olą|2031-8-1 9:00||", "Fryzjer|2031-8-2 9:00||"}));
+        QVERIFY(Czytaj(plik).contains("Basen z Olą"));
+    }
+
+    // Stopped (the program ending, the settings changed) while the network
+    // thread is still busy when the wait for it ends (here at once, with a
+    // request out to a server that does not answer): the state is kept
+    // first, the running thread is not deleted (which would end the
+    // program), and the next start ends the work.
+    void zatrzymanieWTrakcie()
+    {
+        SerwerCalDav s = serwery->Uruchom(SerwerCalDav::Radicale, "wstrzymany");
+        QVERIFY(s.pid > 0);
+        Profil a, b;
+        QString kal;
+        QVERIFY(Przygotuj(s, a, b, kal));
+        Wejdz(a);
+        DodajZadanie("Przed", Data(2031, 8, 1, 9), "", "", false);
+        Zapisz();
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        QTRY_VERIFY_WITH_TIMEOUT(!Synchronizacja::WToku() && QFile::exists(Synchronizacja::PlikStanu()), 30000);
+        const QByteArray stanPrzed = Czytaj(Synchronizacja::PlikStanu());
+
+        QCOMPARE(::kill(s.pid, SIGSTOP), 0);
+        Zadania[0].Temat = "Po";
+        Zapisz();
+        QTRY_VERIFY_WITH_TIMEOUT(ZapytanieCzeka(s.port), 30000);
+        const int przed = Synchronizacja::MsNaKoniecWatku;
+        Synchronizacja::MsNaKoniecWatku = 0;
+        Synchronizacja::Wylacz();
+        Synchronizacja::MsNaKoniecWatku = przed;
+        QVERIFY(!Synchronizacja::Wlaczona());
+        // The change seen here is in the state, stamped.
+        QVERIFY(Czytaj(Synchronizacja::PlikStanu()) != stanPrzed);
+
+        QCOMPARE(::kill(s.pid, SIGCONT), 0);
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        QCOMPARE(Telefon(kal, {QStringLiteral("lista")}).size(), 1);
+        QCOMPARE(Telefon(kal, {QStringLiteral("lista")})[0].value(QStringLiteral("summary")).toString(),
+                 QStringLiteral("Po"));
+        serwery->Zabij(s);
     }
 
     // Plain http only to this computer; a certificate nobody vouches for

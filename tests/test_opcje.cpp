@@ -602,7 +602,9 @@ void TestOpcje::sugestiaKopii()
 }
 
 // Import: the chosen file replaces the data file, the replaced one is kept
-// beside it, and the program ends without writing.
+// beside it, what was last synchronised is forgotten, and the program ends
+// without writing. A file that cannot be copied changes nothing: an error,
+// and the program goes on (its clock, its saves, its synchronisation state).
 void TestOpcje::import_data()
 {
     QTest::addColumn<int>("rodzaj");  // 0 an existing file, 1 a missing one, 2 cancelled
@@ -631,6 +633,8 @@ void TestOpcje::import()
     if (rodzaj == 0)
         std::filesystem::permissions(kopia.toStdString(), static_cast<std::filesystem::perms>(0644));
     const QByteArray oczekiwany = rodzaj == 0 ? nowy : stary;
+    const QString stanSynchronizacji = s.FolderDanych() + QStringLiteral("/synchronizacja.stan");
+    Zapisz(stanSynchronizacji, "stan");
 
     // While the restart message is open, a reminder falls due.
     bool podczasKomunikatu = false, zegarStal = false, plikPrzed = false, plikPo = false;
@@ -654,7 +658,7 @@ void TestOpcje::import()
     // The import runs inside the application's loop, which it must end.
     bool zaDlugo = false;
     QTimer::singleShot(0, OptionsForm, [] { O()->Button2->click(); });
-    QTimer::singleShot(rodzaj == 2 ? 300 : 10000, qApp, [&] {
+    QTimer::singleShot(rodzaj == 0 ? 10000 : 300, qApp, [&] {
         zaDlugo = true;
         QCoreApplication::exit(1);
     });
@@ -665,14 +669,22 @@ void TestOpcje::import()
     QCOMPARE(otwarcie.size(), 1);
     QCOMPARE(otwarcie[0].tekst, QDir::homePath());
 
-    if (rodzaj == 2) {
+    if (rodzaj != 0) {
         QVERIFY(zaDlugo);
         QCOMPARE(wynik, 1);
-        QVERIFY(s.wywolania.size() == 1);
+        QVERIFY(!podczasKomunikatu);
+        const auto bledy = s.Wywolania(Dialogi::Rodzaj::Blad);
+        QCOMPARE(s.wywolania.size(), rodzaj == 1 ? 2 : 1);
+        if (rodzaj == 1) {
+            QCOMPARE(bledy.size(), 1);
+            QCOMPARE(bledy[0].tekst, QStringLiteral("Nie można zaimportować kopii zapasowej z pliku ") + kopia +
+                                         QStringLiteral(". Plik danych pozostał bez zmian."));
+        }
         QVERIFY(MainForm->MainTimer->isActive());
         QVERIFY(!ZapisWstrzymany);
         QCOMPARE(s.CzytajPlik(), stary);
         QVERIFY(!QFile::exists(poprzedni));
+        QCOMPARE(Czytaj(stanSynchronizacji), QByteArray("stan"));
         return;
     }
     QVERIFY(!zaDlugo);
@@ -686,11 +698,8 @@ void TestOpcje::import()
     QCOMPARE(info[0].tekst, QStringLiteral("Musisz ponownie uruchomić program"));
     QCOMPARE(s.CzytajPlik(), oczekiwany);
     QCOMPARE(Prawa(s.Plik()), 0640);
-    if (rodzaj == 0) {
-        QCOMPARE(Czytaj(poprzedni), stary);
-        QCOMPARE(Prawa(poprzedni), 0600);
-    } else
-        QVERIFY(!QFile::exists(poprzedni));
+    QCOMPARE(Czytaj(poprzedni), stary);
+    QCOMPARE(Prawa(poprzedni), 0600);
     // Nothing but the data file and its previous copy is left in the folder.
     QStringList pliki = QDir(s.FolderDanych()).entryList(QDir::Files);
     pliki.removeAll(QStringLiteral("dane.dat.poprzedni"));

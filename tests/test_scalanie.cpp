@@ -555,6 +555,52 @@ private slots:
 
     // Tasks that come or change take their date place, in front of the
     // tasks with their own time; the others keep their order.
+    // A write the server refuses is counted in a row per item: the first
+    // refusal is fetched again at once, a second one is the caller's to
+    // back off from. A write taken ends the row; a failure without an answer
+    // neither counts nor ends it.
+    void odmowyWRzedzie_data()
+    {
+        QTest::addColumn<QString>("wyniki");  // Z taken, O refused, B no answer
+        QTest::addColumn<QList<int>>("odmowy");
+        QTest::newRow("raz") << "O" << QList<int>{1};
+        QTest::newRow("dwa razy") << "OO" << QList<int>{1, 2};
+        QTest::newRow("przerwane zapisem") << "OZOO" << QList<int>{1, 0, 1, 2};
+        QTest::newRow("bez odpowiedzi") << "OBO" << QList<int>{1, 0, 2};
+    }
+    void odmowyWRzedzie()
+    {
+        QFETCH(QString, wyniki);
+        QFETCH(QList<int>, odmowy);
+        for (const bool nowe : {true, false}) {
+            StanSynchronizacji s;
+            s.token = "t";
+            Wysylka ws;
+            ws.uid = "u1";
+            ws.zadanie = Zad("A", Data(2009, 4, 1, 9));
+            ws.zadanie.Uid = "u1";
+            if (!nowe) {
+                ws.href = "/k/u1.ics";
+                ws.etag = "\"1\"";
+            }
+            Wysylka inna = ws;
+            inna.uid = inna.zadanie.Uid = "u2";
+            QList<int> wynik;
+            for (const QChar c : wyniki) {
+                const WynikWysylki r = c == u'Z'   ? WynikWysylki::Zapisano
+                                       : c == u'O' ? WynikWysylki::Zmienione
+                                                   : WynikWysylki::Blad;
+                wynik << PoWysylce(s, ws, r, "/k/u1.ics", "\"2\"", "ICS");
+                // Another item's refusals are its own.
+                QCOMPARE(PoWysylce(s, inna, WynikWysylki::Zapisano, "/k/u2.ics", "\"2\"", "ICS"), 0);
+            }
+            QCOMPARE(wynik, odmowy);
+            // A refusal asks for the item (or, for a new one, the whole list) again.
+            if (wyniki.endsWith(u'O'))
+                QVERIFY(nowe ? s.token.empty() : s.doPobrania.count("/k/u1.ics") == 1);
+        }
+    }
+
     void zastosujTutaj()
     {
         Zadania = {Z("a", "A", Data(2009, 4, 1, 10)), Z("b", "B", Data(2009, 4, 2, 10)),

@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -69,6 +72,17 @@ const char* const Ics =
     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\nEND:VEVENT\r\n"
     "BEGIN:VTODO\r\nUID:bez-terminu\r\nDTSTAMP:20090301T000000Z\r\nSUMMARY:Kiedyś\r\nEND:VTODO\r\n"
     "END:VCALENDAR\r\n";
+
+// What a tooltip shows, read as QToolTip reads it.
+QString Widac(const QString& podpowiedz)
+{
+    QTextDocument d;
+    if (Qt::mightBeRichText(podpowiedz))
+        d.setHtml(podpowiedz);
+    else
+        d.setPlainText(podpowiedz);
+    return d.toPlainText();
+}
 
 }  // namespace
 
@@ -159,7 +173,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Synchronizacja::ObecnyStan().rodzaj, Synchronizacja::Stan::Blad, 60000);
         QVERIFY(LiniaBledu() && !LiniaBledu()->isHidden());
         QCOMPARE(LiniaBledu()->text(), QStringLiteral("Błąd synchronizacji"));
-        QVERIFY(LiniaBledu()->toolTip().contains(QStringLiteral("Brak połączenia")));
+        QVERIFY(Widac(LiniaBledu()->toolTip()).contains(QStringLiteral("Brak połączenia")));
         QVERIFY(MainForm->TrayIcon->toolTip().contains(QStringLiteral("Błąd synchronizacji")));
         QVERIFY(MainForm->rect().contains(LiniaBledu()->geometry()));
         QCOMPARE(s.wywolania.size(), okna);
@@ -264,6 +278,249 @@ private slots:
         QVERIFY(s.Wywolania(Dialogi::Rodzaj::Blad).last().tekst.contains(QStringLiteral("zaproszenie.ics")));
         QCOMPARE(Zadania.size(), size_t(3));
         QCOMPARE(s.CzytajPlik(), przed);
+    }
+
+    // Another program's file with events long over: one-off ones already
+    // past come in as reminded (no row of reminders for what is over), or
+    // not at all where the pruning would take them; a series moves on.
+    void importPrzeszlych_data()
+    {
+        QTest::addColumn<bool>("czysc");
+        QTest::addColumn<QStringList>("zadania");  // subject, "!" when reminded
+        QTest::addColumn<QString>("komunikat");
+        const QStringList zawsze{"Codziennie", "Jutro", "Rano!", "Wczoraj!", "Przedwczoraj!", "Pięć dni!"};
+        QTest::newRow("czyszczenie") << true << zawsze
+                                     << "Zaimportowano zadania: 6. Pominięto zadania starsze niż tydzień: 1.";
+        QTest::newRow("bez czyszczenia") << false << (QStringList(zawsze) << "Dawno!") << "Zaimportowano zadania: 7.";
+    }
+    void importPrzeszlych()
+    {
+        QFETCH(bool, czysc);
+        QFETCH(QStringList, zadania);
+        QFETCH(QString, komunikat);
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        s.ZapiszPlik({}, {}, czysc);
+        s.UtworzOkna();
+        QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Poczta//Zaproszenie//EN\r\n";
+        int n = 0;
+        auto wydarzenie = [&](const char* temat, const char* poczatek, const char* regula = nullptr) {
+            ics += "BEGIN:VEVENT\r\nUID:w" + QByteArray::number(++n) +
+                   "\r\nDTSTAMP:20310301T000000Z\r\nSUMMARY:" + temat + "\r\nDTSTART:" + poczatek + "\r\n";
+            if (regula)
+                ics += QByteArray("RRULE:") + regula + "\r\n";
+            ics += "END:VEVENT\r\n";
+        };
+        wydarzenie("Dawno", "20310320T090000");
+        wydarzenie("Pięć dni", "20310325T090000");
+        wydarzenie("Przedwczoraj", "20310328T090000");
+        wydarzenie("Wczoraj", "20310329T090000");
+        wydarzenie("Rano", "20310330T080000");
+        wydarzenie("Jutro", "20310331T080000");
+        wydarzenie("Codziennie", "20310325T090000", "FREQ=DAILY");
+        ics += "END:VCALENDAR\r\n";
+        const QString plik = s.katalog.path() + QStringLiteral("/zaproszenia.ics");
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ics);
+        f.close();
+
+        OknoSynchronizacji()->Pokaz();
+        s.odpowiedzi << Dialogi::Odpowiedz{true, plik};
+        SF<QPushButton>("SFImport")->click();
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst, komunikat);
+        QStringList sa;
+        for (const Zadanie& z : Zadania)
+            sa << Q(z.Temat) + (z.Pokazane ? QStringLiteral("!") : QString());
+        sa.sort();
+        zadania.sort();
+        QCOMPARE(sa, zadania);
+        QVERIFY(Oczekujace.empty());
+        // The series stands at its next occurrence.
+        QCOMPARE(Zadania.back().Temat, std::string("Codziennie"));
+        QCOMPARE(Zadania.back().Czas, Data(2031, 3, 31, 9, 0));
+    }
+
+    // A file naming one UID twice: the later item stands for it, once, and
+    // the message counts what the list gained and what was replaced.
+    void importTegoSamegoUid_data()
+    {
+        QTest::addColumn<bool>("jest");  // a task with that UID is here already
+        QTest::addColumn<QString>("komunikat");
+        QTest::newRow("nowe") << false << "Zaimportowano zadania: 1.";
+        QTest::newRow("już jest") << true << "Zaimportowano zadania: 1 (już były i zostały zastąpione: 1).";
+    }
+    void importTegoSamegoUid()
+    {
+        QFETCH(bool, jest);
+        QFETCH(QString, komunikat);
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        Zadanie stare = Zad("Stare", Data(2031, 4, 5, 9));
+        stare.Uid = "dwa-razy";
+        std::vector<Zadanie> zadania{Zad("Inne", Data(2031, 4, 6, 9))};
+        if (jest)
+            zadania.push_back(stare);
+        s.ZapiszPlik(zadania);
+        s.UtworzOkna();
+        QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Poczta//Zaproszenie//EN\r\n";
+        for (const char* temat : {"Pierwsze", "Drugie"})
+            ics += QByteArray("BEGIN:VTODO\r\nUID:dwa-razy\r\nDTSTAMP:20310301T000000Z\r\nSUMMARY:") + temat +
+                   "\r\nDUE:20310410T090000\r\nEND:VTODO\r\n";
+        ics += "END:VCALENDAR\r\n";
+        const QString plik = s.katalog.path() + QStringLiteral("/dwa.ics");
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ics);
+        f.close();
+
+        OknoSynchronizacji()->Pokaz();
+        s.odpowiedzi << Dialogi::Odpowiedz{true, plik};
+        SF<QPushButton>("SFImport")->click();
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst, komunikat);
+        QCOMPARE(Zadania.size(), size_t(2));
+        QCOMPARE(Zadania[0].Temat, std::string("Inne"));
+        QCOMPARE(Zadania[1].Temat, std::string("Drugie"));
+        QCOMPARE(Zadania[1].Uid, std::string("dwa-razy"));
+    }
+
+    // OK without a password: only with the server and user the kept
+    // password is for; another host, port or user asks for it.
+    void hasloDlaInnegoSerwera_data()
+    {
+        QTest::addColumn<QString>("adres");  // %1: a port
+        QTest::addColumn<int>("port");       // added to the server's
+        QTest::addColumn<QString>("uzytkownik");
+        QTest::addColumn<bool>("pyta");
+        const QString ala = QString::fromLatin1(Uzytkownik);
+        QTest::newRow("te same") << "http://127.0.0.1:%1/" << 0 << ala << false;
+        QTest::newRow("inny port") << "http://127.0.0.1:%1/" << 1 << ala << true;
+        QTest::newRow("inny komputer") << "http://localhost:%1/" << 0 << ala << true;
+        QTest::newRow("inny użytkownik") << "http://127.0.0.1:%1/" << 0 << "ola" << true;
+    }
+    void hasloDlaInnegoSerwera()
+    {
+        QFETCH(QString, adres);
+        QFETCH(int, port);
+        QFETCH(QString, uzytkownik);
+        QFETCH(bool, pyta);
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        s.ZapiszPlik({});
+        s.UtworzOkna();
+        Synchronizacja::Ustawienia u;
+        u.adres = radicale.Adres();
+        u.uzytkownik = Uzytkownik;
+        u.kalendarz = QUrl(radicale.Adres() + QStringLiteral("ala/kalendarz/"));
+        u.nazwaKalendarza = QStringLiteral("Kalendarz");
+        Synchronizacja::ZapiszUstawienia(u);
+        const QByteArray przed = WszystkiePliki(s.FolderDanych());
+        OknoSynchronizacji()->Pokaz();
+        SF<QLineEdit>("SFAdres")->setText(adres.arg(radicale.port + port));
+        SF<QLineEdit>("SFUzytkownik")->setText(uzytkownik);
+        SF<QCheckBox>("SFWlacz")->setChecked(true);
+        SF<QPushButton>("SFOK")->click();
+        const auto info = s.Wywolania(Dialogi::Rodzaj::Informacja);
+        if (!pyta) {
+            QVERIFY(info.isEmpty());
+            QVERIFY(!SynchronizacjaForm->isVisible());
+            QVERIFY(Synchronizacja::Wlaczona());
+            return;
+        }
+        QCOMPARE(info.size(), 1);
+        QCOMPARE(info[0].tekst, QStringLiteral("Wpisz hasło (hasło aplikacji) do serwera."));
+        QVERIFY(SynchronizacjaForm->isVisible());
+        QVERIFY(!Synchronizacja::Wlaczona());
+        QCOMPARE(WszystkiePliki(s.FolderDanych()), przed);
+    }
+
+    // A failure's text holds what came from outside (a task's subject, a
+    // server's message, a redirect's address): the error line's and the
+    // tray's tooltips show it as it is, never as markup.
+    void podpowiedziBezZnacznikow_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("temat") << "Błąd synchronizacji (10:00): serwer nie przyjął „<b>Zebranie</b>” (HTTP 403).";
+        QTest::newRow("adres") << "<a href=\"http://example.com/x?a=1&b=2\">tu</a>: przekierowanie odrzucone.";
+        QTest::newRow("obraz") << "<img src=\"/etc/passwd\"> & <i>x</i>";
+    }
+    void podpowiedziBezZnacznikow()
+    {
+        QFETCH(QString, tekst);
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        s.UtworzOkna();
+        PokazStanSynchronizacji({Synchronizacja::Stan::Blad, tekst});
+        QVERIFY(LiniaBledu() && !LiniaBledu()->isHidden());
+        QCOMPARE(Widac(LiniaBledu()->toolTip()), tekst);
+        QVERIFY(MainForm->TrayIcon);
+        QCOMPARE(Widac(MainForm->TrayIcon->toolTip()).split(QLatin1Char('\n')).last(), tekst);
+        PokazStanSynchronizacji({Synchronizacja::Stan::Wylaczona, QString()});
+        QVERIFY(LiniaBledu()->isHidden());
+    }
+
+    // "Eksport" of the selected task while another program's version of the
+    // data file comes in (under the file dialog, read by the save that keeps
+    // the new UIDs): the same task goes out, or none when it is gone.
+    void eksportZaznaczonego_data()
+    {
+        QTest::addColumn<QString>("zaznaczone");
+        QTest::addColumn<QStringList>("inna");        // the subjects of the other version, in order
+        QTest::addColumn<QString>("wyeksportowane");  // empty: nothing
+        QTest::newRow("przesunięte") << "Fryzjer" << QStringList{"Dentysta", "Fryzjer", "Lek"} << "Fryzjer";
+        QTest::newRow("usunięte") << "Fryzjer" << QStringList{"Lek"} << QString();
+        // Its old index is past the end of the list now.
+        QTest::newRow("lista krótsza") << "Lek" << QStringList{"Lek"} << "Lek";
+    }
+    void eksportZaznaczonego()
+    {
+        QFETCH(QString, zaznaczone);
+        QFETCH(QStringList, inna);
+        QFETCH(QString, wyeksportowane);
+        Srodowisko s(Data(2031, 3, 30, 10, 0));
+        const std::vector<Zadanie> zadania{Zad("Fryzjer", Data(2031, 4, 1, 9)), Zad("Lek", Data(2031, 4, 2, 8)),
+                                           Zad("Dentysta", Data(2031, 4, 3, 8))};
+        s.ZapiszPlik({zadania[0], zadania[1]});
+        s.UtworzOkna();
+        MainForm->MFSpeed2Click();
+        W<QTabWidget>("MFPageControl")->setCurrentIndex(0);
+        auto* siatka = W<QTableView>("MFTWszystkie");
+        for (int r = 0; r < IndeksyZakladek[0].size(); ++r)
+            if (Q(Zadania[size_t(IndeksyZakladek[0][r].toInt())].Temat) == zaznaczone)
+                siatka->setCurrentIndex(siatka->model()->index(r, 0));
+        OknoSynchronizacji()->Pokaz();
+        SF<QCheckBox>("SFZaznaczone")->setChecked(true);
+
+        std::vector<Zadanie> wersja;
+        for (const QString& t : inna)
+            for (const Zadanie& z : zadania)
+                if (Q(z.Temat) == t)
+                    wersja.push_back(z);
+        const auto automat = Dialogi::Automat;
+        Dialogi::Automat = [&](const Dialogi::Wywolanie& w) {
+            if (w.rodzaj == Dialogi::Rodzaj::PlikZapisu) {
+                const QString tymczasowy = s.Plik() + QStringLiteral(".tmp");
+                QFile f(tymczasowy);
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(QByteArray::fromStdString(TekstDanych(wersja)));
+                f.close();
+                std::rename(tymczasowy.toLocal8Bit().constData(), s.Plik().toLocal8Bit().constData());
+            }
+            return automat(w);
+        };
+        const QString plik = s.katalog.path() + QStringLiteral("/jedno.ics");
+        s.odpowiedzi << Dialogi::Odpowiedz{true, plik};
+        SF<QPushButton>("SFEksport")->click();
+        Dialogi::Automat = automat;
+        QCOMPARE(Zadania.size(), size_t(inna.size()));
+
+        QFile f(plik);
+        if (wyeksportowane.isEmpty()) {
+            QVERIFY(!f.exists());
+            QVERIFY(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst.contains(QStringLiteral("już nie ma")));
+            return;
+        }
+        QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst, QStringLiteral("Wyeksportowano zadania: 1."));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString tekst = QString::fromUtf8(f.readAll());
+        QCOMPARE(tekst.count(QStringLiteral("BEGIN:VTODO")), 1);
+        QVERIFY2(tekst.contains(QStringLiteral("SUMMARY:") + wyeksportowane), qPrintable(tekst));
     }
 };
 

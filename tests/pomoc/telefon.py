@@ -7,6 +7,7 @@
 #   telefon.py KALENDARZ UZYTKOWNIK HASLO temat UID NOWY_TEMAT
 #   telefon.py KALENDARZ UZYTKOWNIK HASLO wykonaj UID
 #   telefon.py KALENDARZ UZYTKOWNIK HASLO usun UID
+#   telefon.py KALENDARZ UZYTKOWNIK HASLO surowy NAZWA TEKST   (an item as given)
 # "lista" prints one JSON object per item: uid, kind, summary, due (as
 # written), rrule, x-kalmiro, the first alarm's trigger (seconds from what it
 # is related to, or its moment) and RELATED, acknowledged, status.
@@ -105,6 +106,12 @@ def main():
     elif cmd == "usun":
         obj, cal, c = znajdz(kalendarz, args[0])
         obj.delete()
+    elif cmd == "surowy":
+        nazwa, tresc = args
+        r = client.put(str(kalendarz.url.join(nazwa)), tresc.encode("utf-8"),
+                       {"Content-Type": "text/calendar; charset=utf-8"})
+        if r.status >= 300:
+            sys.exit("HTTP %d" % r.status)
     else:
         sys.exit("unknown command " + cmd)
 
