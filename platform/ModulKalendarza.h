@@ -54,6 +54,10 @@ struct ZapisSerwera {
     QString nowyEtag;
 };
 
+// How many writes the client keeps in flight at once, so that a distant
+// server is not waited on once per item (the benchmark sends the same).
+inline constexpr int ZapisowNaRaz = 4;
+
 // A CalDAV client for one user. Every call blocks the thread that made the
 // client (never the user-interface thread) and ends early when that thread
 // is told to quit. A failure comes back as false with a message in Polish.
