@@ -55,8 +55,9 @@ struct ZapisSerwera {
 };
 
 // How many writes the client keeps in flight at once, so that a distant
-// server is not waited on once per item (the benchmark sends the same).
-inline constexpr int ZapisowNaRaz = 4;
+// server is not waited on once per item: as many as the connections Qt
+// opens to one host (the benchmark's bare client uses the same).
+inline constexpr int ZapisowNaRaz = 6;
 
 // A CalDAV client for one user. Every call blocks the thread that made the
 // client (never the user-interface thread) and ends early when that thread
