@@ -3,8 +3,10 @@
 // (started here, with gnome-keyring on a private session bus for the
 // password):
 //   bench_synchronizacja [TASKS [UPLOADED[,UPLOADED...] [SERVER]]]
-// (10,000 and 1,000 by default; SERVER radicale or xandikos, both unless
-// given). For each server:
+// (1,000 uploaded by default; TASKS 10,000 on Radicale and 2,000 on
+// Xandikos, whose answer to calendar-multiget grows with the collection, so
+// that 10,000 would take it an hour here; SERVER radicale or xandikos, both
+// unless given). For each server:
 // (a) the first pass of an empty profile fetching TASKS tasks;
 // (b) the first pass of a profile holding the same tasks without UIDs (the
 //     file copied to a second computer, or rewritten by the Windows
@@ -20,8 +22,8 @@
 //     window into another empty calendar, the floor the server sets;
 // (e) the same as (d) for a few hundred tasks through a relay that holds
 //     everything for 25 ms each way (bench/opoznienie.py), as a server
-//     across a network, beside the bare client one request at a time and
-//     with the window.
+//     across a network, beside the bare client one request at a time, with
+//     the window and with twice the window.
 // With each, the longest the user-interface thread was kept from its event
 // loop meanwhile (a timer every 5 ms). Medians of several runs for (a)-(c);
 // (d) and (e) run once, as the servers' cost grows with the collection.
@@ -456,7 +458,7 @@ int Pomiary(const std::string& folder, int ile, const std::vector<int>& wysylane
     std::printf("Synchronisation with local servers (medians)\n\n");
     for (SerwerCalDav& serwer : lista) {
         Bench b(serwer, folder);
-        if (!b.Przygotuj() || !b.Pobieranie(ile))
+        if (!b.Przygotuj() || !b.Pobieranie(ile > 0 ? ile : serwer.rodzaj == SerwerCalDav::Xandikos ? 2000 : 10000))
             return 1;
         for (int n : wysylane)
             if (!b.Wysylka(n))
@@ -470,7 +472,7 @@ int Pomiary(const std::string& folder, int ile, const std::vector<int>& wysylane
 
 int main(int argc, char* argv[])
 {
-    const int ile = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int ile = argc > 1 ? std::atoi(argv[1]) : 0;
     std::vector<int> wysylane;
     for (const QByteArray& n : QByteArray(argc > 2 ? argv[2] : "1000").split(','))
         if (n.toInt() > 0)
