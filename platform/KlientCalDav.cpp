@@ -22,7 +22,6 @@ const QString Cs = QStringLiteral("http://calendarserver.org/ns/");
 
 constexpr int MsNaZadanie = 60000;
 constexpr int NajwiecejPrzekierowan = 5;
-constexpr int NaRaz = 4;
 constexpr int PorcjaPobierania = 250;
 
 QString Nazwa(const QString& ns, const QString& nazwa)
@@ -442,7 +441,7 @@ public:
             });
         };
         dalej = [&] {
-            while (!przerwane && wToku < NaRaz && nastepny < zapisy.size())
+            while (!przerwane && wToku < ZapisowNaRaz && nastepny < zapisy.size())
                 wyslij(nastepny++);
             if (wToku == 0)
                 petla.quit();

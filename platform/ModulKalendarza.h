@@ -54,6 +54,11 @@ struct ZapisSerwera {
     QString nowyEtag;
 };
 
+// How many writes the client keeps in flight at once, so that a distant
+// server is not waited on once per item: as many as the connections Qt
+// opens to one host (the benchmark's bare client uses the same).
+inline constexpr int ZapisowNaRaz = 6;
+
 // A CalDAV client for one user. Every call blocks the thread that made the
 // client (never the user-interface thread) and ends early when that thread
 // is told to quit. A failure comes back as false with a message in Polish.
