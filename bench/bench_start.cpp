@@ -194,7 +194,7 @@ struct SerwerX {
         ekran = QStringLiteral(":%1").arg(n);
         pid = ::Uruchom({xvfb, ekran, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-dpi"),
-                         QStringLiteral("96")},
+                         QStringLiteral("96"), QStringLiteral("-noreset")},
                         QProcessEnvironment::systemEnvironment());
         if (pid < 0)
             return false;
