@@ -94,7 +94,10 @@ public:
     }
     void Czytaj()
     {
-        QCoreApplication::processEvents();
+        // All that is waiting, as the program's event loop would: one pass
+        // hands the player one GStreamer message, and a few hundred come
+        // with every file.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         parec.waitForReadyRead(20);
         bajty += parec.readAll();
     }
