@@ -40,6 +40,10 @@ bool OdtwarzaczGstreamer()
     return jest;
 }
 
+// How many more times a file that ended before it sounded is tried: on two
+// busy cores one try in eight loses the race, so five in a row all but never.
+constexpr int NajwiecejPonowien = 4;
+
 // Qt's own player reads a whole file into memory and plays only 16-bit PCM
 // WAV right (8-bit comes out distorted): bigger files it is not given.
 constexpr qint64 NajwiekszyWav = 16 << 20;
@@ -53,7 +57,20 @@ bool ProstyWav(const QString& plik)
     if (n.size() < 36 || !n.startsWith("RIFF") || n.mid(8, 8) != "WAVEfmt ")
         return false;
     auto u16 = [&n](int i) { return int(quint8(n[i])) | int(quint8(n[i + 1])) << 8; };
-    return u16(20) == 1 && u16(34) == 16;
+    if (u16(20) != 1 || u16(34) != 16)
+        return false;
+    // Qt's player is silent on a file without samples, and says nothing.
+    for (qint64 kawalek = 12; f.seek(kawalek);) {
+        const QByteArray k = f.read(8);
+        if (k.size() < 8)
+            return false;
+        const quint32 dlugosc = quint32(quint8(k[4])) | quint32(quint8(k[5])) << 8 | quint32(quint8(k[6])) << 16 |
+                                quint32(quint8(k[7])) << 24;
+        if (k.startsWith("data"))
+            return dlugosc > 0;
+        kawalek += 8 + qint64(dlugosc) + (dlugosc & 1);
+    }
+    return false;
 }
 
 }  // namespace
@@ -96,10 +113,11 @@ public:
     }
 
 private:
-    void Zacznij(const QString& plik)
+    void Zacznij(const QString& plik, int proba = 0)
     {
         gra_ = plik;
         zgloszony_ = false;
+        proba_ = proba;
         const QUrl url = QUrl::fromLocalFile(plik);
         if (OdtwarzaczGstreamer()) {
             QMediaPlayer* o = Odtwarzacz();
@@ -149,6 +167,8 @@ private:
             connect(odtwarzacz_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
                 if (s == QMediaPlayer::InvalidMedia)
                     OdtwarzaczNieudany();
+                else if (s == QMediaPlayer::EndOfMedia && odtwarzacz_ && odtwarzacz_->position() <= 0)
+                    KoniecBezDzwieku(odtwarzacz_->duration() > 0);
             });
         }
         return odtwarzacz_;
@@ -163,6 +183,25 @@ private:
         odtwarzacz_->deleteLater();
         odtwarzacz_ = nullptr;
         Nieudany();
+    }
+
+    // The file ended before a moment of it played. Qt 6.4's setSource seeks
+    // the new file to [0, its length] at once; when GStreamer has linked its
+    // decoder but not yet worked out the length (an MP3 on a busy machine),
+    // that stretch is [0, 0] and the file ends in silence, its length known
+    // by then. A fresh player tries it again, as each may lose the same race
+    // (the same one played again from its end can lose its sound to the
+    // audio clock). A file of no length has no sound in it.
+    void KoniecBezDzwieku(bool maDlugosc)
+    {
+        if (!maDlugosc || proba_ >= NajwiecejPonowien) {
+            OdtwarzaczNieudany();
+            return;
+        }
+        odtwarzacz_->disconnect(this);
+        odtwarzacz_->deleteLater();
+        odtwarzacz_ = nullptr;
+        Zacznij(gra_, proba_ + 1);
     }
 
     QSoundEffect* Efekt(const QString& plik)
@@ -184,6 +223,7 @@ private:
     QString gra_;
     QString zapasowy_;
     bool zgloszony_ = false;
+    int proba_ = 0;
     std::function<void(const QString&)> blad_;
 };
 

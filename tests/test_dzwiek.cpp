@@ -94,7 +94,10 @@ public:
     }
     void Czytaj()
     {
-        QCoreApplication::processEvents();
+        // All that is waiting, as the program's event loop would: one pass
+        // hands the player one GStreamer message, and a few hundred come
+        // with every file.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         parec.waitForReadyRead(20);
         bajty += parec.readAll();
     }
@@ -199,6 +202,7 @@ private slots:
         QTest::newRow("OGG Vorbis") << QFINDTESTDATA("dzwieki/ton.ogg") << true << true;
         QTest::newRow("MP3") << QFINDTESTDATA("dzwieki/ton.mp3") << true << true;
         QTest::newRow("FLAC") << QFINDTESTDATA("dzwieki/ton.flac") << true << true;
+        QTest::newRow("WAV bez próbek") << "<pusty>" << false << false;
         QTest::newRow("nie dźwięk") << "<zły>" << false << false;
         QTest::newRow("brak pliku") << "<brak>" << false << false;
     }
@@ -219,6 +223,10 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write("to nie jest plik dźwiękowy") > 0);
         } else if (plik == QLatin1String("<brak>")) {
             plik = folder + "/brak.mp3";
+        } else if (plik == QLatin1String("<pusty>")) {
+            // A sound that is over before it starts.
+            plik = folder + "/pusty.wav";
+            QVERIFY(ZapiszWav(plik, TonPliku, 0, 16));
         } else if (plik.startsWith(u'<')) {
             const int bity = plik.mid(1).chopped(1).toInt();
             plik = folder + QStringLiteral("/ton%1.wav").arg(bity);
