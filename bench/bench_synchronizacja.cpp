@@ -3,10 +3,8 @@
 // (started here, with gnome-keyring on a private session bus for the
 // password):
 //   bench_synchronizacja [TASKS [UPLOADED[,UPLOADED...] [SERVER]]]
-// (1,000 uploaded by default; TASKS 10,000 on Radicale and 2,000 on
-// Xandikos, whose answer to calendar-multiget grows with the collection, so
-// that 10,000 would take it an hour here; SERVER radicale or xandikos, both
-// unless given). For each server:
+// (TASKS 10,000 and 1,000 uploaded by default; SERVER radicale or
+// xandikos, both unless given). For each server:
 // (a) the first pass of an empty profile fetching TASKS tasks;
 // (b) the first pass of a profile holding the same tasks without UIDs (the
 //     file copied to a second computer, or rewritten by the Windows
@@ -458,7 +456,7 @@ int Pomiary(const std::string& folder, int ile, const std::vector<int>& wysylane
     std::printf("Synchronisation with local servers (medians)\n\n");
     for (SerwerCalDav& serwer : lista) {
         Bench b(serwer, folder);
-        if (!b.Przygotuj() || !b.Pobieranie(ile > 0 ? ile : serwer.rodzaj == SerwerCalDav::Xandikos ? 2000 : 10000))
+        if (!b.Przygotuj() || !b.Pobieranie(ile > 0 ? ile : 10000))
             return 1;
         for (int n : wysylane)
             if (!b.Wysylka(n))

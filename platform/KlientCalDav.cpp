@@ -49,7 +49,7 @@ int Status(const QString& linia)
     return c.size() >= 2 ? c[1].toInt() : 0;
 }
 
-QList<OdpowiedzDav> Multistatus(const QByteArray& xml, QString* token = nullptr)
+QList<OdpowiedzDav> Multistatus(const QByteArray& xml, QString* token = nullptr, bool* czytelna = nullptr)
 {
     QList<OdpowiedzDav> wynik;
     QXmlStreamReader r(xml);
@@ -122,6 +122,8 @@ QList<OdpowiedzDav> Multistatus(const QByteArray& xml, QString* token = nullptr)
             }
         }
     }
+    if (czytelna)
+        *czytelna = !r.hasError();
     return wynik;
 }
 
@@ -368,6 +370,45 @@ public:
                 juz.insert(s);
             }
         }
+        auto wez = [&](const OdpowiedzDav& r, const QString& h) {
+            const auto dane = r.wlasciwosci.constFind(Nazwa(CalDav, QStringLiteral("calendar-data")));
+            if (dane == r.wlasciwosci.cend())
+                return false;
+            ZmianyKalendarza::Zasob z;
+            z.href = h;
+            z.etag = r.wlasciwosci.value(Nazwa(Dav, QStringLiteral("getetag"))).tekst.trimmed();
+            if (z.etag.isEmpty())
+                z.etag = lista.value(h);
+            z.ics = dane->tekst.toUtf8();
+            wynik.zmienione << z;
+            return true;
+        };
+        // Many items: the whole collection in one answer, as a multiget
+        // costs some servers time in proportion to the collection for each
+        // portion. What it leaves out, or a refusal, goes to the multigets.
+        if (!pobierz.isEmpty() && (token.isEmpty() || pobierz.size() > PorcjaPobierania)) {
+            const QString tresc = QStringLiteral(
+                "<c:calendar-query xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop><d:getetag/>"
+                "<c:calendar-data/></d:prop><c:filter><c:comp-filter name=\"VCALENDAR\"/></c:filter>"
+                "</c:calendar-query>");
+            const Odpowiedz o = Zadanie("REPORT", kalendarz, Xml(tresc), 1);
+            bool czytelna = false;
+            const QList<OdpowiedzDav> odpowiedzi =
+                o.status == 207 ? Multistatus(o.tresc, nullptr, &czytelna) : QList<OdpowiedzDav>();
+            if (czytelna) {
+                QSet<QString> reszta = juz;
+                for (const OdpowiedzDav& r : odpowiedzi) {
+                    const QString h = Sciezka(o.adres, r.href);
+                    if (r.status == 200 && reszta.contains(h) && wez(r, h))
+                        reszta.remove(h);
+                }
+                QStringList brakujace;
+                for (const QString& h : std::as_const(pobierz))
+                    if (reszta.contains(h))
+                        brakujace << h;
+                pobierz = brakujace;
+            }
+        }
         for (qsizetype od = 0; od < pobierz.size(); od += PorcjaPobierania) {
             QString hrefy;
             for (qsizetype i = od; i < std::min(pobierz.size(), od + PorcjaPobierania); ++i)
@@ -383,19 +424,12 @@ public:
             }
             for (const OdpowiedzDav& r : Multistatus(o.tresc)) {
                 const QString h = Sciezka(o.adres, r.href);
-                const auto dane = r.wlasciwosci.constFind(Nazwa(CalDav, QStringLiteral("calendar-data")));
-                if (r.status == 404 || dane == r.wlasciwosci.cend()) {
-                    if (r.status == 404 && !wynik.usuniete.contains(h))
+                if (r.status == 404) {
+                    if (!wynik.usuniete.contains(h))
                         wynik.usuniete << h;
                     continue;
                 }
-                ZmianyKalendarza::Zasob z;
-                z.href = h;
-                z.etag = r.wlasciwosci.value(Nazwa(Dav, QStringLiteral("getetag"))).tekst.trimmed();
-                if (z.etag.isEmpty())
-                    z.etag = lista.value(h);
-                z.ics = dane->tekst.toUtf8();
-                wynik.zmienione << z;
+                wez(r, h);
             }
         }
         return true;

@@ -14,13 +14,17 @@
 #include "opis_pomoc.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -161,9 +165,14 @@ class TestCalDav : public QObject {
             p->u.notatki = nowy.notatki;
         }
         kalendarz = nowy.adres.toString();
-        // The password as the settings window leaves it: in the keyring.
+        return ZapiszHaslo(a.u);
+    }
+
+    // The password as the settings window leaves it: in the keyring.
+    bool ZapiszHaslo(const Synchronizacja::Ustawienia& u)
+    {
         bool ok = false, gotowe = false;
-        Synchronizacja::Modul()->Haslo(ModulKalendarza::Sejf::Zapisz, Synchronizacja::KluczHasla(a.u), Haslo,
+        Synchronizacja::Modul()->Haslo(ModulKalendarza::Sejf::Zapisz, Synchronizacja::KluczHasla(u), Haslo,
                                        [&](bool u, const QString&, const QString& b) {
                                            ok = u;
                                            gotowe = true;
@@ -504,6 +513,87 @@ private slots:
         QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
         QCOMPARE(Lista(), QStringList({"Stare|2031-8-1 9:00||", "Nowe|2031-8-2 9:00||"}));
         QCOMPARE(Telefon(kal, {QStringLiteral("lista")}).size(), 2);
+    }
+
+    void pierwszePobranie_data()
+    {
+        QTest::addColumn<QString>("serwer");
+        QTest::addColumn<QString>("tryb");
+        for (const char* s : {"Radicale", "Xandikos"})
+            for (const char* t : {"przepusc", "403", "501", "400", "ucieta", "polowa"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(s), QLatin1String(t))))
+                    << QString::fromLatin1(s) << QString::fromLatin1(t);
+    }
+
+    // A first pass takes the whole calendar in one report. Through a relay
+    // that refuses it, cuts its answer or leaves out half the items, the
+    // pass still ends with what a pass fetching by portions brings: the
+    // tasks, the note and another program's event.
+    void pierwszePobranie()
+    {
+        QFETCH(QString, serwer);
+        QFETCH(QString, tryb);
+        const SerwerCalDav& s = Serwer(serwer);
+        Profil a, b;
+        QString kal;
+        QVERIFY(Przygotuj(s, a, b, kal));
+        Wejdz(a);
+        for (int i = 1; i <= 7; ++i)
+            DodajZadanie("Zadanie " + std::to_string(i), Data(2031, 6, i, 9), "", "", false);
+        Notatki = {"Kupić mleko"};
+        Zapisz();
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        bool ok = false;
+        Telefon(kal,
+                {"surowy", "wydarzenie.ics",
+                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Inny//Program//EN\r\nBEGIN:VEVENT\r\nUID:wydarzenie-1\r\n"
+                 "DTSTAMP:20310301T000000Z\r\nDTSTART:20310610T100000Z\r\nDTEND:20310610T110000Z\r\n"
+                 "SUMMARY:Koncert\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"},
+                &ok);
+        QVERIFY(ok);
+        Telefon(kal,
+                {"surowy", "notatka.ics",
+                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Inny//Program//EN\r\nBEGIN:VJOURNAL\r\nUID:notatka-1\r\n"
+                 "DTSTAMP:20310301T000000Z\r\nSUMMARY:Kupić chleb\r\nDESCRIPTION:Kupić chleb\r\nEND:VJOURNAL\r\n"
+                 "END:VCALENDAR\r\n"},
+                &ok);
+        QVERIFY(ok);
+        // With a token and two new items: by portions.
+        QCOMPARE(Synchronizuj(a).rodzaj, Synchronizacja::Stan::Gotowa);
+        QStringList wzor = Lista();
+        wzor.sort();
+        std::vector<std::string> notatki = Notatki;
+        std::sort(notatki.begin(), notatki.end());
+        QCOMPARE(notatki.size(), size_t(2));
+        QVERIFY(wzor.size() >= 7);
+
+        const int port = WolnyPort();
+        const QString dziennik = katalog.path() + QStringLiteral("/zapytania-%1").arg(numer);
+        const pid_t posrednik = serwery->Serwery::Uruchom(
+            {"/usr/bin/python3",
+             QFileInfo(QStringLiteral(KALMIRO_TELEFON)).dir().filePath("zapytanie.py").toStdString(),
+             std::to_string(port), std::to_string(s.port), tryb.toStdString(), dziennik.toStdString()});
+        QVERIFY(CzekajNa([&] { return Slucha(port); }, 30000));
+        QUrl adres(s.Adres()), kalendarz(kal);
+        adres.setPort(port);
+        kalendarz.setPort(port);
+        b.u.adres = adres.toString();
+        b.u.kalendarz = kalendarz;
+        QVERIFY(ZapiszHaslo(b.u));
+        Wejdz(b);
+        const Synchronizacja::Stan st = Synchronizuj(b);
+        kill(posrednik, SIGTERM);
+        waitpid(posrednik, nullptr, 0);
+        auto& l = serwery->procesy;
+        l.erase(std::remove(l.begin(), l.end(), posrednik), l.end());
+        QCOMPARE(st.rodzaj, Synchronizacja::Stan::Gotowa);
+        QVERIFY2(QString::fromUtf8(Czytaj(dziennik)).startsWith(tryb + QLatin1Char(' ')), qPrintable(dziennik));
+        QStringList lista = Lista();
+        lista.sort();
+        QCOMPARE(lista, wzor);
+        std::vector<std::string> tu = Notatki;
+        std::sort(tu.begin(), tu.end());
+        QCOMPARE(tu, notatki);
     }
 
     // A new task whose UID the server holds in an item this program cannot
