@@ -495,14 +495,9 @@ int main(int argc, char* argv[])
     const std::string szyna = folder + "/szyna";
     if (ekran) {
         unsetenv("AT_SPI_BUS_ADDRESS");
-        serwery.Uruchom({"openbox", "--sm-disable"});
         serwery.Uruchom({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + szyna});
     }
-    const bool gotowe =
-        ekran &&
-        CzekajNa([] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
-                 60000) &&
-        CzekajNa([&] { return access(szyna.c_str(), F_OK) == 0; }, 60000);
+    const bool gotowe = ekran && serwery.Openbox() && CzekajNa([&] { return access(szyna.c_str(), F_OK) == 0; }, 60000);
     if (!gotowe) {
         std::fprintf(stderr, "Xvfb, openbox or dbus-daemon did not start\n");
     } else {

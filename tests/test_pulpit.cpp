@@ -675,13 +675,15 @@ int main(int argc, char* argv[])
     if (!serwery.EkranX())
         return 1;
     // Qt asks the window manager what it supports as it starts: it comes first.
-    if (Xfwm4)
+    if (Xfwm4) {
         serwery.Uruchom({"xfwm4", "--compositor=off", "--sm-client-disable"});
-    else
-        serwery.Uruchom({"openbox", "--sm-disable"});
-    if (!CzekajNa([] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
-                  60000)) {
-        std::fprintf(stderr, "the window manager did not start\n");
+        if (!CzekajNa(
+                [] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
+                60000)) {
+            std::fprintf(stderr, "xfwm4 did not start\n");
+            return 1;
+        }
+    } else if (!serwery.Openbox()) {
         return 1;
     }
     serwery.Uruchom({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24",

@@ -744,12 +744,13 @@ int main(int argc, char* argv[])
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + szyna).c_str(), 1);
         setenv("KWIN_COMPOSE", "N", 1);
         serwery.Uruchom({"kwin_x11", "--replace"});
-    } else {
-        serwery.Uruchom({"openbox", "--sm-disable"});
-    }
-    if (!CzekajNa([] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
-                  60000)) {
-        std::fprintf(stderr, "the window manager did not start\n");
+        if (!CzekajNa(
+                [] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
+                60000)) {
+            std::fprintf(stderr, "kwin_x11 did not start\n");
+            return 1;
+        }
+    } else if (!serwery.Openbox()) {
         return 1;
     }
     QApplication aplikacja(argc, argv);

@@ -207,19 +207,12 @@ int main(int argc, char* argv[])
         setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "wayland", 1);
         unsetenv("DISPLAY");
-    } else {
-        if (!serwery.EkranX())
-            return 1;
-        serwery.Uruchom({"openbox", "--sm-disable"});
+    } else if (!serwery.EkranX() || !serwery.Openbox()) {
+        return 1;
     }
     serwery.Uruchom({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + szyna});
-    if (!CzekajNa(
-            [&] {
-                return access(szyna.c_str(), F_OK) == 0 &&
-                       (sway || Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos);
-            },
-            60000)) {
-        std::fprintf(stderr, "the window manager or dbus-daemon did not start\n");
+    if (!CzekajNa([&] { return access(szyna.c_str(), F_OK) == 0; }, 60000)) {
+        std::fprintf(stderr, "dbus-daemon did not start\n");
         return 1;
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + szyna).c_str(), 1);

@@ -538,15 +538,11 @@ int main(int argc, char* argv[])
     Serwery serwery;
     if (!serwery.EkranX())
         return 1;
-    serwery.Uruchom({"openbox", "--sm-disable"});
-    if (!CzekajNa([] { return Wyjscie("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
-                  60000)) {
-        std::fprintf(stderr, "openbox did not start\n");
+    if (!serwery.Openbox())
         return 1;
-    }
     QApplication aplikacja(argc, argv);
-    // openbox has the root window before it handles a map request: the
-    // programs' windows come up only once it frames one.
+    // The tests need openbox to frame the programs' windows: it frames one
+    // of the test's own first.
     {
         QWidget probka;
         probka.resize(60, 60);

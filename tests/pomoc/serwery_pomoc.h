@@ -24,6 +24,32 @@
 #include <utility>
 #include <vector>
 
+// The output of a shell command.
+inline std::string Wyjscie(const std::string& polecenie)
+{
+    std::string s;
+    if (FILE* f = popen((polecenie + " 2>/dev/null").c_str(), "r")) {
+        char b[512];
+        size_t n;
+        while ((n = fread(b, 1, sizeof b, f)) > 0)
+            s.append(b, n);
+        pclose(f);
+    }
+    return s;
+}
+
+// Polls until `warunek` holds or `ms` have passed.
+inline bool CzekajNa(const std::function<bool()>& warunek, int ms)
+{
+    const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!warunek()) {
+        if (std::chrono::steady_clock::now() > koniec)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 class Serwery {
 public:
     ~Serwery()
@@ -39,8 +65,9 @@ public:
                 waitpid(p, &stan, 0);
             }
         }
-        if (!folderSway.empty() && std::system(("rm -rf '" + folderSway + "'").c_str()) != 0)
-            std::fprintf(stderr, "%s is left behind\n", folderSway.c_str());
+        for (const std::string& f : foldery)
+            if (std::system(("rm -rf '" + f + "'").c_str()) != 0)
+                std::fprintf(stderr, "%s is left behind\n", f.c_str());
     }
 
     // Starts a program; its output goes nowhere, `fd` stays open in it.
@@ -121,6 +148,29 @@ public:
         return true;
     }
 
+    // openbox on the X server of EkranX, once it handles requests; false,
+    // said on stderr, when it did not start in `ms`. It takes the root window
+    // (_NET_SUPPORTING_WM_CHECK) well before that: a window mapped in between
+    // can stay unframed for good, its map request read ahead into openbox's
+    // own queue, which openbox serves only when more X traffic wakes it.
+    // Its start-up command runs once the start-up is over.
+    bool Openbox(int ms = 60000)
+    {
+        char szablon[] = "/tmp/kalmiro-openbox-XXXXXX";
+        if (!mkdtemp(szablon)) {
+            std::fprintf(stderr, "no folder for openbox\n");
+            return false;
+        }
+        foldery.push_back(szablon);
+        const std::string gotowy = foldery.back() + "/gotowy";
+        Uruchom({"openbox", "--sm-disable", "--startup", "touch " + gotowy});
+        if (!CzekajNa([&gotowy] { return access(gotowy.c_str(), F_OK) == 0; }, ms)) {
+            std::fprintf(stderr, "openbox did not start\n");
+            return false;
+        }
+        return true;
+    }
+
     // A headless sway in a new folder of its own (it will not run as root:
     // there it runs as nobody; its sockets stay open to root). Its Wayland
     // socket's full path and its IPC socket (for swaymsg), or empty ones.
@@ -129,7 +179,8 @@ public:
         char szablon[] = "/tmp/kalmiro-sway-XXXXXX";
         if (!mkdtemp(szablon))
             return {};
-        folderSway = szablon;
+        const std::string folderSway = szablon;
+        foldery.push_back(folderSway);
         const std::string konfiguracja = folderSway + "/config";
         if (FILE* f = std::fopen(konfiguracja.c_str(), "w"))
             std::fclose(f);
@@ -167,31 +218,5 @@ public:
     }
 
     std::vector<pid_t> procesy;
-    std::string folderSway;
+    std::vector<std::string> foldery;
 };
-
-// The output of a shell command.
-inline std::string Wyjscie(const std::string& polecenie)
-{
-    std::string s;
-    if (FILE* f = popen((polecenie + " 2>/dev/null").c_str(), "r")) {
-        char b[512];
-        size_t n;
-        while ((n = fread(b, 1, sizeof b, f)) > 0)
-            s.append(b, n);
-        pclose(f);
-    }
-    return s;
-}
-
-// Polls until `warunek` holds or `ms` have passed.
-inline bool CzekajNa(const std::function<bool()>& warunek, int ms)
-{
-    const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!warunek()) {
-        if (std::chrono::steady_clock::now() > koniec)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
