@@ -89,6 +89,18 @@ QString Widac(const QString& podpowiedz)
 class TestSynchronizacja : public QObject {
     Q_OBJECT
 
+    // The user picks a file holding `ics` in the window's import.
+    static void Importuj(Srodowisko& s, const QString& nazwa, const QByteArray& ics)
+    {
+        const QString plik = s.katalog.path() + QLatin1Char('/') + nazwa;
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(ics) == ics.size());
+        f.close();
+        OknoSynchronizacji()->Pokaz();
+        s.odpowiedzi << Dialogi::Odpowiedz{true, plik};
+        SF<QPushButton>("SFImport")->click();
+    }
+
 private slots:
     void init() { Synchronizacja::MsPierwszejPonowy = 3600000; }
     void cleanup() { Synchronizacja::Wylacz(); }
@@ -318,15 +330,7 @@ private slots:
         wydarzenie("Jutro", "20310331T080000");
         wydarzenie("Codziennie", "20310325T090000", "FREQ=DAILY");
         ics += "END:VCALENDAR\r\n";
-        const QString plik = s.katalog.path() + QStringLiteral("/zaproszenia.ics");
-        QFile f(plik);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(ics);
-        f.close();
-
-        OknoSynchronizacji()->Pokaz();
-        s.odpowiedzi << Dialogi::Odpowiedz{true, plik};
-        SF<QPushButton>("SFImport")->click();
+        Importuj(s, QStringLiteral("zaproszenia.ics"), ics);
         QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst, komunikat);
         QStringList sa;
         for (const Zadanie& z : Zadania)
@@ -366,15 +370,7 @@ private slots:
             ics += QByteArray("BEGIN:VTODO\r\nUID:dwa-razy\r\nDTSTAMP:20310301T000000Z\r\nSUMMARY:") + temat +
                    "\r\nDUE:20310410T090000\r\nEND:VTODO\r\n";
         ics += "END:VCALENDAR\r\n";
-        const QString plik = s.katalog.path() + QStringLiteral("/dwa.ics");
-        QFile f(plik);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(ics);
-        f.close();
-
-        OknoSynchronizacji()->Pokaz();
-        s.odpowiedzi << Dialogi::Odpowiedz{true, plik};
-        SF<QPushButton>("SFImport")->click();
+        Importuj(s, QStringLiteral("dwa.ics"), ics);
         QCOMPARE(s.Wywolania(Dialogi::Rodzaj::Informacja).last().tekst, komunikat);
         QCOMPARE(Zadania.size(), size_t(2));
         QCOMPARE(Zadania[0].Temat, std::string("Inne"));
